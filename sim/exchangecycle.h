@@ -1,0 +1,46 @@
+#pragma once
+
+#include "sim/indicators.h"
+#include "sim/timer.h"
+
+#include <cstdint>
+
+namespace lab3 {
+
+// Which timers are enabled; this is the whole of the cycle's phase and is
+// always read off the timers, never stored.
+struct Phase {
+    bool timer1 = false;
+    bool timer2 = false;
+    bool timer3 = false;
+    friend bool operator==(const Phase &, const Phase &) = default;
+};
+
+// The exchange animation: the window's seven handlers over the three timers
+// and the five indicators. The window owns one of these and calls the
+// handlers; the same object runs on a virtual clock in the tests.
+class ExchangeCycle {
+public:
+    static constexpr std::uint32_t kStartDelayMs = 400;
+    static constexpr std::uint32_t kInitialHalfPeriodMs = 400;
+
+    explicit ExchangeCycle(CountdownService &timers);
+
+    void FormCreate();
+    void Button1Click();   // Start
+    void Timer1Timer();    // end of the start delay
+    void Timer2Timer();    // green half
+    void Timer3Timer();    // red half
+    // The speed field's number, handed to both half timers as its bit pattern.
+    void SpinEdit1Change(std::int32_t value);
+    void Button2Click();   // Stop
+
+    Phase phase() const { return {Timer1.enabled(), Timer2.enabled(), Timer3.enabled()}; }
+
+    IndicatorModel indicators;
+    Timer Timer1; // start delay
+    Timer Timer2; // its tick shows the green half
+    Timer Timer3; // its tick shows the red half
+};
+
+} // namespace lab3

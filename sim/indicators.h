@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace lab3 {
+
+// The five indicators of the schematic.
+enum class Indicator { m, m1, circle, arow_l, arow_r };
+inline constexpr std::array kIndicators{Indicator::m, Indicator::m1, Indicator::circle,
+                                        Indicator::arow_l, Indicator::arow_r};
+
+// Every state any indicator can show. Which ones a given indicator accepts is
+// fixed by the typed state enums below; the generic form is for reading back.
+enum class State { black, green, red, green_green, green_red };
+
+// The thirteen pictures, grouped by indicator, each group in its visiting order.
+enum class Picture {
+    m_black, m_green,
+    m1_black, m1_green_green, m1_green_red,
+    black_circle, green_circle, red_circle,
+    arow_black_l, arow_green_l,
+    arow_black_r, arow_green_r, arow_red_r,
+};
+inline constexpr std::size_t kPictureCount = 13;
+
+// Typed states: a state an indicator does not have cannot be written down.
+enum class MState { black, green };
+enum class M1State { black, green_green, green_red };
+enum class CircleState { black, green, red };
+enum class ArowLState { black, green };
+enum class ArowRState { black, green, red };
+
+std::string_view name(Indicator);
+std::string_view name(State);
+std::string_view name(Picture);  // spelled as the window's picture controls
+
+// The pictures of one indicator, in the order they are visited on a change.
+std::span<const Picture> pictures(Indicator);
+Indicator indicatorOf(Picture);
+
+// Whether the indicator has that state, and the picture that shows it.
+bool accepts(Indicator, State);
+std::optional<Picture> pictureOf(Indicator, State);
+
+// Told of every picture that is actually shown or hidden; the window marks the
+// picture's slot for repaint there. A no-op change is never reported.
+class IndicatorObserver {
+public:
+    virtual ~IndicatorObserver() = default;
+    virtual void pictureVisibilityChanged(Picture picture, bool visible) = 0;
+};
+
+// One state per indicator and the visibility of each picture. Pictures start
+// visible, as the window creates them; the states are undefined until the
+// first reset to black.
+class IndicatorModel {
+public:
+    IndicatorModel();
+
+    void setObserver(IndicatorObserver *observer) { observer_ = observer; }
+
+    void set(MState s);
+    void set(M1State s);
+    void set(CircleState s);
+    void set(ArowLState s);
+    void set(ArowRState s);
+    // Generic setter for callers that hold a plain State; throws
+    // std::invalid_argument when the indicator has no such state.
+    void set(Indicator indicator, State s);
+
+    // m, m1, circle, arow_l, arow_r to black, in that order.
+    void resetToBlack();
+
+    std::optional<State> state(Indicator indicator) const;
+    bool isVisible(Picture picture) const;
+
+private:
+    void apply(Indicator indicator, State s);
+    void setVisible(Picture picture, bool visible);
+
+    std::array<std::optional<State>, kIndicators.size()> states_{};
+    std::array<bool, kPictureCount> visible_{};
+    IndicatorObserver *observer_ = nullptr;
+};
+
+} // namespace lab3

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "sim/indicators.h"
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+
+namespace lab3 {
+
+// The schematic's colours.
+inline constexpr QRgb kSilver = qRgb(192, 192, 192);
+inline constexpr QRgb kBlack = qRgb(0, 0, 0);
+inline constexpr QRgb kGreen = qRgb(0, 128, 0);
+inline constexpr QRgb kRed = qRgb(255, 0, 0);
+
+// The raised decoder boxes of the bus picture.
+inline constexpr QRgb kBoxFace = qRgb(214, 211, 206);
+inline constexpr QRgb kBoxHighlight = qRgb(255, 255, 255);
+inline constexpr QRgb kBoxShadow = qRgb(132, 130, 132);
+
+// Natural size of a picture (not of its slot).
+QSize pictureSize(Picture picture);
+
+// Draws one picture from its definition: opaque, every pixel exact,
+// QImage::Format_RGB32. Called once per picture when the window is built.
+QImage makePicture(Picture picture);
+
+} // namespace lab3
