@@ -13,20 +13,22 @@ CMAKE_GEN  := -G Ninja
 PACKAGES := build-essential cmake ninja-build pkg-config \
             libgtest-dev libgmock-dev \
             qt6-base-dev qt6-base-dev-tools libgl-dev \
-            fonts-dejavu-core \
-            xvfb xauth xdotool x11-utils x11-apps \
-            clang libclang-rt-14-dev
+            fonts-dejavu-core fonts-dejavu-extra \
+            xvfb xauth xdotool x11-utils x11-apps libx11-dev
+
+# Only `make fuzz` needs these.
+FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build build-sanitize run test test-plain test-sanitize fuzz clean
+.PHONY: all deps fuzz-deps build build-sanitize run test test-plain test-sanitize fuzz clean
 
 all: build
 
 # Installs only what is missing, so a second run installs nothing.
-deps:
+define install_missing
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -34,6 +36,13 @@ deps:
 	    $(SUDO) apt-get update -qq && \
 	    DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
+
+fuzz-deps:
+	$(call install_missing,$(FUZZ_PACKAGES))
 
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
@@ -52,6 +61,10 @@ run: build
 	    echo "make run: no display found (DISPLAY and WAYLAND_DISPLAY are unset); run it from a desktop session."; \
 	    exit 1; \
 	fi
+	@if [ -n "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ] && ! xdpyinfo >/dev/null 2>&1; then \
+	    echo "make run: cannot open the X display $$DISPLAY; run it from a desktop session."; \
+	    exit 1; \
+	fi
 	@if [ ! -x $(BUILD)/app/lab3 ]; then echo "make run: the window is not built yet ($(BUILD)/app/lab3 is missing)."; exit 1; fi
 	./$(BUILD)/app/lab3
 
@@ -66,7 +79,7 @@ test-sanitize: build-sanitize
 
 # Fuzzes the speed field's text rules for FUZZ_SECONDS. New finds go to
 # $(BUILD_FUZZ)/corpus; tests/fuzz/corpus is only read, as the seed.
-fuzz: deps
+fuzz: deps fuzz-deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DLAB3_FUZZ=ON -DLAB3_BUILD_UI=OFF
 	cmake --build $(BUILD_FUZZ) --target fuzz_speedtext -j $(JOBS)
