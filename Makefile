@@ -6,6 +6,7 @@ BUILD_SAN  ?= build-sanitize
 BUILD_FUZZ ?= build-fuzz
 FUZZ_SECONDS ?= 600
 BUILD_TYPE ?= RelWithDebInfo
+PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
@@ -14,14 +15,15 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
             libgtest-dev libgmock-dev \
             qt6-base-dev qt6-base-dev-tools libgl-dev \
             fonts-dejavu-core fonts-dejavu-extra \
-            xvfb xauth xdotool x11-utils x11-apps libx11-dev
+            xvfb xauth xdotool x11-utils x11-apps libx11-dev \
+            qt6-svg-dev desktop-file-utils appstream libxml2-utils
 
 # Only `make fuzz` needs these.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps fuzz-deps build build-sanitize run test test-plain test-sanitize fuzz clean
+.PHONY: all deps fuzz-deps build build-sanitize run test test-plain test-sanitize fuzz install clean
 
 all: build
 
@@ -87,6 +89,10 @@ fuzz: deps fuzz-deps
 	./$(BUILD_FUZZ)/tests/fuzz/fuzz_speedtext -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -dict=tests/fuzz/speedtext.dict -artifact_prefix=$(BUILD_FUZZ)/ \
 	    $(BUILD_FUZZ)/corpus tests/fuzz/corpus
+
+# Installs the binary, its menu entry, icons and AppStream metadata under PREFIX.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ)

@@ -1,0 +1,118 @@
+# Installs the build tree into PREFIX and checks that a desktop would find
+# lab3 there: every file at its XDG path, the names in the menu entry and the
+# metadata pointing at files that were really installed, both validators
+# clean, and icons of the promised size and format. Every failed check is
+# reported (SEND_ERROR), and any of them makes the script exit non-zero.
+# Run by ctest (test "install"); the -D arguments come from CMakeLists.txt.
+
+foreach(var BUILD_DIR PREFIX BINDIR DATADIR APP_ID BINARY ICON_SIZE)
+    if(NOT DEFINED ${var})
+        message(FATAL_ERROR "checkinstall: -D ${var}=... is missing")
+    endif()
+endforeach()
+
+function(fail text)
+    message(SEND_ERROR "FAILED: ${text}")
+endfunction()
+
+# A name read from an installed file must name a file installed under dir.
+function(check_names_file what dir name)
+    if(name STREQUAL "" OR NOT EXISTS "${PREFIX}/${dir}/${name}"
+            OR IS_DIRECTORY "${PREFIX}/${dir}/${name}")
+        fail("${what} '${name}' is not a file installed in ${dir}")
+    endif()
+endfunction()
+
+# Runs a tool; it must exit 0 and print nothing beyond what quiet_pattern
+# matches.
+function(run_clean package quiet_pattern tool)
+    execute_process(COMMAND ${tool} ${ARGN}
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    string(STRIP "${out}${err}" report)
+    list(JOIN ARGN " " arguments)
+    message(STATUS "${tool} ${arguments} (exit ${rc}):\n${report}")
+    if(rc STREQUAL "no such file or directory")
+        fail("${tool} is missing (Debian package ${package})")
+    elseif(NOT rc EQUAL 0 OR NOT report MATCHES "^${quiet_pattern}$")
+        fail("${tool} ${arguments} did not pass cleanly")
+    endif()
+endfunction()
+
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}"
+    RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cmake --install ${BUILD_DIR} failed (${rc}); is lab3 built?")
+endif()
+
+set(size_dir ${ICON_SIZE}x${ICON_SIZE})
+set(icons ${DATADIR}/icons/hicolor)
+set(binary ${BINDIR}/${BINARY})
+set(desktop_entry ${DATADIR}/applications/${APP_ID}.desktop)
+set(icon_svg ${icons}/scalable/apps/${APP_ID}.svg)
+set(icon_png ${icons}/${size_dir}/apps/${APP_ID}.png)
+set(metainfo ${DATADIR}/metainfo/${APP_ID}.metainfo.xml)
+set(missing "")
+foreach(path IN ITEMS ${binary} ${desktop_entry} ${icon_svg} ${icon_png} ${metainfo})
+    if(NOT EXISTS "${PREFIX}/${path}")
+        list(APPEND missing ${path})
+    endif()
+endforeach()
+if(missing)
+    message(FATAL_ERROR "not installed under ${PREFIX}: ${missing}")
+endif()
+execute_process(COMMAND test -x "${PREFIX}/${binary}" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    fail("${binary} is not executable")
+endif()
+
+# The menu entry must start the installed binary and name the installed icon.
+file(STRINGS "${PREFIX}/${desktop_entry}" exec REGEX "^Exec=")
+file(STRINGS "${PREFIX}/${desktop_entry}" icon REGEX "^Icon=")
+string(REGEX REPLACE "^Exec=([^ ]*).*" "\\1" exec "${exec}")
+string(REGEX REPLACE "^Icon=" "" icon "${icon}")
+check_names_file("Exec" "${BINDIR}" "${exec}")
+check_names_file("Icon" "${icons}/scalable/apps" "${icon}.svg")
+check_names_file("Icon" "${icons}/${size_dir}/apps" "${icon}.png")
+run_clean(desktop-file-utils "" desktop-file-validate "${PREFIX}/${desktop_entry}")
+
+# The metadata must carry the id and point at the installed entry and binary.
+file(READ "${PREFIX}/${metainfo}" xml)
+string(REGEX MATCH "<id>([^<]*)</id>" _ "${xml}")
+if(NOT CMAKE_MATCH_1 STREQUAL APP_ID)
+    fail("metainfo id '${CMAKE_MATCH_1}' is not ${APP_ID}")
+endif()
+string(REGEX MATCH "<launchable type=\"desktop-id\">([^<]*)</launchable>" _ "${xml}")
+check_names_file("launchable" "${DATADIR}/applications" "${CMAKE_MATCH_1}")
+string(REGEX MATCH "<binary>([^<]*)</binary>" _ "${xml}")
+check_names_file("provided binary" "${BINDIR}" "${CMAKE_MATCH_1}")
+run_clean(appstream "[^\n]*Validation was successful[^\n]*"
+    appstreamcli validate --no-net --strict "${PREFIX}/${metainfo}")
+# The tree check also looks for the menu entry that the metadata launches.
+run_clean(appstream "[^\n]*Validation was successful[^\n]*"
+    appstreamcli validate-tree --no-net --strict "${PREFIX}")
+
+# PNG: the signature, then the IHDR chunk, whose first fields are the width
+# and the height as 32-bit big-endian numbers.
+file(READ "${PREFIX}/${icon_png}" png HEX LIMIT 24)
+if(NOT png MATCHES "^89504e470d0a1a0a........49484452(........)(........)$")
+    fail("${icon_png} does not start like a PNG: ${png}")
+else()
+    math(EXPR width "0x${CMAKE_MATCH_1}")
+    math(EXPR height "0x${CMAKE_MATCH_2}")
+    if(NOT width EQUAL ICON_SIZE OR NOT height EQUAL ICON_SIZE)
+        fail("${icon_png} is ${width}x${height}, not ${size_dir}")
+    endif()
+endif()
+
+# SVG: well-formed XML whose root element is <svg>.
+execute_process(COMMAND xmllint --xpath "local-name(/*)" "${PREFIX}/${icon_svg}"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE root ERROR_VARIABLE err
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(rc STREQUAL "no such file or directory")
+    fail("xmllint is missing (Debian package libxml2-utils)")
+elseif(NOT rc EQUAL 0 OR NOT root STREQUAL "svg")
+    fail("${icon_svg} does not parse as SVG (root '${root}'): ${err}")
+endif()
+
+message(STATUS "checked the install into ${PREFIX}")

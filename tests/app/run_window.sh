@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Starts the real program on the xcb platform (inside xvfb-run), finds its
+# window by title, optionally starts the exchange, closes the window the way
+# its close box does, and checks that the process exits with code 0.
+#   run_window.sh LAB3 X11PROBE idle|click|enter
+set -uo pipefail
+lab3=$1 probe=$2 mode=$3
+
+export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0
+
+fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null; exit 1; }
+
+# Arguments are ignored by the program.
+"$lab3" --ignored argument &
+pid=$!
+
+win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Lab3Form$' | head -n 1)
+[ -n "$win" ] || fail "no window titled Lab3Form"
+echo "window $win: $(xdotool getwindowname "$win")"
+
+# The lamp's slot in the window: OBJ block (552,56) + slot (40,64), 65 x 57.
+lamp() { "$probe" count "$win" 592 120 65 57 "$1"; }
+red=ff0000
+
+case $mode in
+idle) ;;
+click | enter)
+    [ "$(lamp $red)" = 0 ] || fail "lamp red before Start"
+    if [ "$mode" = click ]; then
+        # Start: OBJ block (552,56) + button (24,168), 41 x 41.
+        xdotool mousemove --window "$win" 596 244 click 1
+    else
+        # Start holds the focus at first show: Enter clicks it.
+        xdotool mousemove --window "$win" 5 5
+        xdotool key --window "$win" Return
+    fi
+    # The first red half comes after the start delay and one green half.
+    for _ in $(seq 100); do
+        [ "$(lamp $red)" != 0 ] && break
+        sleep 0.1
+    done
+    [ "$(lamp $red)" != 0 ] || fail "the alternation did not start"
+    echo "alternation running"
+    ;;
+*) fail "unknown mode $mode" ;;
+esac
+
+"$probe" close "$win" || fail "could not send the close request"
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "still running 10 s after the close request"
+wait "$pid"
+status=$?
+[ "$status" = 0 ] || fail "exit code $status"
+echo "closed, exit code 0"

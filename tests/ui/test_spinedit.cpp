@@ -1,0 +1,356 @@
+#include "sim/timer.h"
+#include "sim/virtualclock.h"
+#include "ui/spinbuttons.h"
+#include "ui/spinedit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace lab3;
+
+namespace {
+
+// The field as the window makes it, on a virtual clock, with its beep and
+// change events recorded.
+struct SpinEditFixture : ::testing::Test {
+    std::vector<std::string> reports;
+    VirtualClock clock{[this](const std::string &m) { reports.push_back(m); }};
+    QWidget window;
+    SpinEdit *field = nullptr;
+    QWidget *other = nullptr; // somewhere else to put the focus
+    int beeps = 0;
+    std::vector<std::int32_t> changes; // value() as each change event saw it
+    std::function<void()> onChangeExtra;
+
+    void SetUp() override
+    {
+        field = new SpinEdit(clock, [this](const std::string &m) { reports.push_back(m); }, &window);
+        field->setGeometry(10, 10, 65, 22);
+        field->setIncrement(20);
+        field->setMinValue(0);
+        field->setMaxValue(0);
+        field->setValue(400);
+        field->setBeep([this] { ++beeps; });
+        field->setOnChange([this] {
+            changes.push_back(field->value());
+            if (onChangeExtra)
+                onChangeExtra();
+        });
+        other = new QLineEdit(&window);
+        other->setGeometry(100, 10, 50, 22);
+        window.resize(200, 60);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        other->setFocus();
+        QApplication::processEvents();
+    }
+
+    QPoint upArrow() const
+    {
+        SpinButtons *b = field->buttons();
+        return b->mapTo(&window, QPoint(b->width() / 2, b->height() / 4));
+    }
+    QPoint downArrow() const
+    {
+        SpinButtons *b = field->buttons();
+        return b->mapTo(&window, QPoint(b->width() / 2, b->height() * 3 / 4));
+    }
+
+    // Mouse events straight to the arrow pair, in the window's coordinates.
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        SpinButtons *b = field->buttons();
+        const QPointF local = b->mapFrom(&window, at);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, local, b->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button,
+                          held, Qt::NoModifier);
+        QApplication::sendEvent(b, &event);
+    }
+    void click(QPoint at)
+    {
+        mouse(QEvent::MouseButtonPress, at);
+        mouse(QEvent::MouseButtonRelease, at);
+    }
+    void typeInto(const QString &text) { QTest::keyClicks(field, text); }
+};
+
+} // namespace
+
+TEST_F(SpinEditFixture, StartsAt400WithoutAChangeEvent)
+{
+    EXPECT_EQ(field->text(), "400");
+    EXPECT_EQ(field->value(), 400);
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(SpinEditFixture, TypingOverTheSelectionGivesOneChangePerCharacter)
+{
+    field->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(field->selectedText(), "400"); // entering by Tab selects all
+    typeInto("1200");
+    EXPECT_EQ(field->text(), "1200");
+    EXPECT_EQ(changes, (std::vector<std::int32_t>{1, 12, 120, 1200}));
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(SpinEditFixture, TypingFilterRefusesWithABeep)
+{
+    field->setFocus(Qt::MouseFocusReason);
+    field->setCursorPosition(3);
+    struct Key {
+        Qt::Key key;
+        QString text;
+        bool accepted;
+    };
+    const Key keys[] = {
+        {Qt::Key_A, "a", false}, {Qt::Key_Space, " ", false}, {Qt::Key_Return, "\r", false},
+        {Qt::Key_Enter, "\r", false}, {Qt::Key_Dollar, "$", false}, {Qt::Key_X, "x", false},
+        {Qt::Key_Minus, "-", true},  {Qt::Key_Plus, "+", true},  {Qt::Key_5, "5", true},
+    };
+    for (const Key &k : keys) {
+        SCOPED_TRACE(k.text.toStdString());
+        const QString before = field->text();
+        const int beepsBefore = beeps;
+        const auto changesBefore = changes.size();
+        QTest::keyClick(field, k.key, Qt::NoModifier);
+        if (k.accepted) {
+            EXPECT_EQ(field->text(), before + k.text);
+            EXPECT_EQ(beeps, beepsBefore);
+            EXPECT_EQ(changes.size(), changesBefore + 1);
+        } else {
+            EXPECT_EQ(field->text(), before);
+            EXPECT_EQ(beeps, beepsBefore + 1);
+            EXPECT_EQ(changes.size(), changesBefore);
+        }
+    }
+    EXPECT_EQ(field->text(), "400-+5");
+    EXPECT_EQ(changes.back(), 0); // unreadable
+}
+
+TEST_F(SpinEditFixture, BackspaceDeleteAndUndoAreChanges)
+{
+    field->setFocus(Qt::MouseFocusReason);
+    field->setCursorPosition(3);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), "40");
+    field->setCursorPosition(0);
+    QTest::keyClick(field, Qt::Key_Delete);
+    EXPECT_EQ(field->text(), "0");
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "40");
+    EXPECT_EQ(changes, (std::vector<std::int32_t>{40, 0, 40}));
+}
+
+TEST_F(SpinEditFixture, StepsByKeys)
+{
+    struct Row {
+        QString text;
+        Qt::Key key;
+        QString after;
+    };
+    const Row rows[] = {
+        {"400", Qt::Key_Up, "420"},  {"0400", Qt::Key_Up, "420"}, {"", Qt::Key_Up, "20"},
+        {"", Qt::Key_Down, "-20"},   {"0", Qt::Key_Down, "-20"},  {"-", Qt::Key_Up, "20"},
+        {"+400", Qt::Key_Down, "380"}, {"$190", Qt::Key_Up, "420"},
+    };
+    field->setFocus(Qt::MouseFocusReason);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text.toStdString());
+        field->setText(row.text);
+        changes.clear();
+        QTest::keyClick(field, row.key);
+        EXPECT_EQ(field->text(), row.after);
+        EXPECT_EQ(changes, std::vector<std::int32_t>{field->value()});
+    }
+}
+
+TEST_F(SpinEditFixture, AutoRepeatedKeyStepsEachTime)
+{
+    field->setFocus(Qt::MouseFocusReason);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), i > 0);
+        QApplication::sendEvent(field, &press);
+    }
+    EXPECT_EQ(field->text(), "460");
+    EXPECT_EQ(changes.size(), 3u);
+}
+
+TEST_F(SpinEditFixture, AStepThatWritesTheSameTextMakesNoChange)
+{
+    field->setMinValue(0);
+    field->setMaxValue(400);
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(field, Qt::Key_Up);
+    EXPECT_EQ(field->text(), "400");
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(SpinEditFixture, StepKeepsUndoWorking)
+{
+    field->setFocus(Qt::MouseFocusReason);
+    field->setText("0400");
+    changes.clear();
+    QTest::keyClick(field, Qt::Key_Up);
+    ASSERT_EQ(field->text(), "420");
+    field->undo();
+    EXPECT_EQ(field->text(), "0400");
+}
+
+TEST_F(SpinEditFixture, ClickOnAnArrowFocusesSelectsAndStepsOnRelease)
+{
+    ASSERT_FALSE(field->hasFocus());
+    mouse(QEvent::MouseButtonPress, upArrow());
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->selectedText(), "400");
+    EXPECT_TRUE(changes.empty()); // nothing until the release
+    mouse(QEvent::MouseButtonRelease, upArrow());
+    EXPECT_EQ(field->text(), "420");
+    EXPECT_EQ(changes, std::vector<std::int32_t>{420});
+    click(downArrow());
+    click(downArrow());
+    EXPECT_EQ(field->text(), "380");
+}
+
+TEST_F(SpinEditFixture, ReleaseAwayFromThePressedArrowMakesNoStep)
+{
+    mouse(QEvent::MouseButtonPress, upArrow());
+    mouse(QEvent::MouseMove, downArrow());
+    mouse(QEvent::MouseButtonRelease, downArrow());
+    EXPECT_EQ(field->text(), "400");
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(SpinEditFixture, OtherButtonsAndTheWheelDoNothing)
+{
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        mouse(QEvent::MouseButtonPress, upArrow(), button);
+        clock.advanceBy(1000);
+        mouse(QEvent::MouseButtonRelease, upArrow(), button);
+    }
+    const QPointF at(20, 10);
+    QWheelEvent wheel(at, field->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(field, &wheel);
+    EXPECT_EQ(field->text(), "400");
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(SpinEditFixture, DoubleClickIsTwoSteps)
+{
+    mouse(QEvent::MouseButtonPress, upArrow());
+    mouse(QEvent::MouseButtonRelease, upArrow());
+    mouse(QEvent::MouseButtonDblClick, upArrow());
+    mouse(QEvent::MouseButtonRelease, upArrow());
+    EXPECT_EQ(field->text(), "440");
+}
+
+TEST_F(SpinEditFixture, HoldingAnArrowRepeatsAfter400ThenEvery100)
+{
+    mouse(QEvent::MouseButtonPress, upArrow());
+    clock.advanceTo(399);
+    EXPECT_EQ(field->text(), "400");
+    clock.advanceTo(400);
+    EXPECT_EQ(field->text(), "420");
+    clock.advanceTo(699);
+    EXPECT_EQ(field->text(), "460");
+    clock.advanceTo(700);
+    EXPECT_EQ(field->text(), "480");
+    // Off the arrow the rhythm goes on without steps; back on, steps resume.
+    mouse(QEvent::MouseMove, QPoint(0, 0));
+    clock.advanceTo(950);
+    EXPECT_EQ(field->text(), "480");
+    mouse(QEvent::MouseMove, upArrow());
+    clock.advanceTo(999);
+    EXPECT_EQ(field->text(), "480");
+    clock.advanceTo(1000);
+    EXPECT_EQ(field->text(), "500");
+    mouse(QEvent::MouseButtonRelease, upArrow()); // and the release's own step
+    EXPECT_EQ(field->text(), "520");
+    clock.advanceTo(5000);
+    EXPECT_EQ(field->text(), "520");
+    EXPECT_EQ(changes.size(), 6u);
+    EXPECT_FALSE(field->buttons()->repeating());
+}
+
+TEST_F(SpinEditFixture, RefusedChangeEndsTheAutoRepeat)
+{
+    int calls = 0;
+    onChangeExtra = [&] {
+        if (++calls == 2)
+            throw TimerRefused();
+    };
+    mouse(QEvent::MouseButtonPress, upArrow());
+    clock.advanceTo(500);
+    EXPECT_EQ(field->text(), "440"); // the text already shows the new number
+    EXPECT_EQ(reports, std::vector<std::string>{"Not enough timers available"});
+    EXPECT_FALSE(field->buttons()->repeating());
+    clock.advanceTo(2000);
+    EXPECT_EQ(field->text(), "440");
+}
+
+TEST_F(SpinEditFixture, ErrorsFromTypingGoToTheReport)
+{
+    onChangeExtra = [] { throw TimerRefused(); };
+    field->setFocus(Qt::MouseFocusReason);
+    field->setCursorPosition(3);
+    QTest::keyClick(field, Qt::Key_0);
+    QTest::keyClick(field, Qt::Key_Up);
+    EXPECT_EQ(field->text(), "4020");
+    EXPECT_EQ(reports.size(), 2u);
+}
+
+TEST_F(SpinEditFixture, LeavingTheFieldNeverRewritesIt)
+{
+    for (const QString &text : {QString(), QString("-"), QString("0400"), QString("1.5")}) {
+        field->setFocus(Qt::TabFocusReason);
+        field->setText(text);
+        changes.clear();
+        other->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(field->text(), text);
+        EXPECT_TRUE(changes.empty());
+    }
+}
+
+TEST_F(SpinEditFixture, PasteIsNotFiltered)
+{
+    struct Row {
+        QString clip;
+        std::int32_t value;
+    };
+    const Row rows[] = {{"$190", 400}, {"0x190", 400}, {" 400", 400}, {"abc", 0}, {"-$190", 0}};
+    field->setFocus(Qt::MouseFocusReason);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.clip.toStdString());
+        QApplication::clipboard()->setText(row.clip);
+        field->selectAll();
+        changes.clear();
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), row.clip);
+        ASSERT_FALSE(changes.empty());
+        EXPECT_EQ(changes.back(), row.value);
+        EXPECT_EQ(beeps, 0);
+    }
+}
+
+TEST_F(SpinEditFixture, AMegabyteOfPastedDigitsIsTakenWhole)
+{
+    const QString huge(1 << 20, QLatin1Char('7'));
+    QApplication::clipboard()->setText(huge);
+    field->setFocus(Qt::MouseFocusReason);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text().size(), huge.size());
+    EXPECT_EQ(changes, std::vector<std::int32_t>{0}); // beyond 32 bits: unreadable
+    QTest::keyClick(field, Qt::Key_Up);
+    EXPECT_EQ(field->text(), "20");
+}

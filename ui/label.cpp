@@ -1,0 +1,46 @@
+#include "ui/label.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace lab3 {
+
+Label::Label(const QString &caption, QWidget *parent) : QWidget(parent), caption_(caption)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    fitToCaption();
+}
+
+QSize Label::sizeHint() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    return {metrics.horizontalAdvance(caption_), metrics.height()};
+}
+
+void Label::fitToCaption() { resize(sizeHint()); }
+
+QColor Label::parentColour() const
+{
+    const QWidget *parent = parentWidget();
+    return parent ? parent->palette().color(parent->backgroundRole()) : palette().color(backgroundRole());
+}
+
+void Label::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), parentColour());
+    painter.setPen(palette().color(QPalette::WindowText));
+    // drawText at a point: one line, no mnemonic, no wrapping.
+    painter.drawText(QPoint(0, fontMetrics().ascent()), caption_);
+}
+
+void Label::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        fitToCaption();
+    QWidget::changeEvent(event);
+}
+
+} // namespace lab3

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace lab3 {
+
+// One line of text, left-aligned, no mnemonics. Opaque in its parent's colour;
+// its box is always the caption's extent in its font, from its top-left.
+class Label : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Label(const QString &caption, QWidget *parent = nullptr);
+
+    QString text() const { return caption_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void fitToCaption();
+    QColor parentColour() const;
+
+    QString caption_;
+};
+
+} // namespace lab3

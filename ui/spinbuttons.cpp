@@ -1,0 +1,138 @@
+#include "ui/spinbuttons.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+
+namespace lab3 {
+
+namespace {
+constexpr int kTriangleHalfWidth = 3; // the arrow glyph: 7 px wide, 4 px high
+}
+
+SpinButtons::SpinButtons(CountdownService &timers, ErrorReport report, QWidget *parent)
+    : QWidget(parent), report_(std::move(report)), repeat_(timers)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::ArrowCursor);
+    repeat_.setInterval(kRepeatDelayMs);
+    repeat_.setOnTimer([this] { repeatTick(); });
+}
+
+QRect SpinButtons::arrowRect(Arrow arrow) const
+{
+    const int upHeight = height() / 2;
+    if (arrow == Arrow::up)
+        return QRect(0, 0, width(), upHeight);
+    return QRect(0, upHeight, width(), height() - upHeight);
+}
+
+SpinButtons::Arrow SpinButtons::arrowAt(QPoint pos) const
+{
+    if (arrowRect(Arrow::up).contains(pos))
+        return Arrow::up;
+    if (arrowRect(Arrow::down).contains(pos))
+        return Arrow::down;
+    return Arrow::none;
+}
+
+void SpinButtons::press(QPoint pos)
+{
+    const Arrow arrow = arrowAt(pos);
+    if (arrow == Arrow::none)
+        return;
+    runGuarded(
+        [&] {
+            if (onPress_)
+                onPress_();
+            pressed_ = arrow;
+            pointerOnPressed_ = true;
+            update();
+            repeat_.setEnabled(false);
+            repeat_.setInterval(kRepeatDelayMs);
+            repeat_.setEnabled(true);
+        },
+        report_);
+}
+
+void SpinButtons::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        press(event->position().toPoint());
+    event->accept();
+}
+
+// The second press of a double click is a press like any other.
+void SpinButtons::mouseDoubleClickEvent(QMouseEvent *event) { mousePressEvent(event); }
+
+void SpinButtons::mouseMoveEvent(QMouseEvent *event)
+{
+    if (pressed_ == Arrow::none)
+        return;
+    const bool on = arrowAt(event->position().toPoint()) == pressed_;
+    if (on != pointerOnPressed_) {
+        pointerOnPressed_ = on;
+        update();
+    }
+}
+
+void SpinButtons::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || pressed_ == Arrow::none)
+        return;
+    const Arrow arrow = pressed_;
+    const bool on = arrowAt(event->position().toPoint()) == arrow;
+    pressed_ = Arrow::none;
+    pointerOnPressed_ = false;
+    repeat_.setEnabled(false);
+    update();
+    if (on && onStep_)
+        runGuarded([&] { onStep_(arrow); }, report_);
+}
+
+void SpinButtons::repeatTick()
+{
+    // After the first delay the repeat runs at its own rate; the rhythm goes
+    // on while the pointer is off the arrow, only the steps are skipped.
+    if (repeat_.interval() != kRepeatRateMs)
+        repeat_.setInterval(kRepeatRateMs);
+    if (pressed_ == Arrow::none || !pointerOnPressed_ || !onStep_)
+        return;
+    try {
+        onStep_(pressed_);
+    } catch (...) {
+        repeat_.setEnabled(false); // a refused change ends the repeat
+        throw;
+    }
+}
+
+void SpinButtons::paintArrow(QPainter &painter, Arrow arrow) const
+{
+    const QRect r = arrowRect(arrow);
+    const bool sunken = pressed_ == arrow && pointerOnPressed_;
+    const QPalette &pal = palette();
+    painter.fillRect(r, pal.color(QPalette::Button));
+    painter.setPen(sunken ? pal.color(QPalette::Dark) : pal.color(QPalette::Light));
+    painter.drawLine(r.topLeft(), r.topRight() - QPoint(1, 0));
+    painter.drawLine(r.topLeft(), r.bottomLeft() - QPoint(0, 1));
+    painter.setPen(sunken ? pal.color(QPalette::Light) : pal.color(QPalette::Dark));
+    painter.drawLine(r.topRight(), r.bottomRight());
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+
+    const QPoint centre = r.center() + (sunken ? QPoint(1, 1) : QPoint(0, 0));
+    const int dir = arrow == Arrow::up ? -1 : 1; // which way the tip points
+    const QPolygon triangle({centre + QPoint(0, 2 * dir), centre + QPoint(-kTriangleHalfWidth, -dir),
+                             centre + QPoint(kTriangleHalfWidth, -dir)});
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(pal.color(QPalette::ButtonText));
+    painter.drawPolygon(triangle);
+}
+
+void SpinButtons::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintArrow(painter, Arrow::up);
+    paintArrow(painter, Arrow::down);
+}
+
+} // namespace lab3
