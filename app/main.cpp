@@ -8,6 +8,9 @@ int main(int argc, char *argv[])
     // Qt takes its own options (-platform and the like); the program reads no
     // arguments of its own.
     QApplication application(argc, argv);
+    // Ties the window to its installed menu entry and icon; the title stays
+    // the default one, taken from the executable's name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.lab3"));
 
     // Built from the layout table; its creation event has run and it is
     // still hidden.
