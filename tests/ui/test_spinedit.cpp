@@ -1,3 +1,4 @@
+#include "formfixture.h"
 #include "sim/timer.h"
 #include "sim/virtualclock.h"
 #include "ui/spinbuttons.h"
@@ -353,4 +354,22 @@ TEST_F(SpinEditFixture, AMegabyteOfPastedDigitsIsTakenWhole)
     EXPECT_EQ(changes, std::vector<std::int32_t>{0}); // beyond 32 bits: unreadable
     QTest::keyClick(field, Qt::Key_Up);
     EXPECT_EQ(field->text(), "20");
+}
+
+// In the window: a step whose re-timing is refused reaches the window's error
+// report, Timer2 keeps the new interval and Timer3 the old one.
+TEST_F(FormTest, RefusedRetimingFromTheFieldIsReported)
+{
+    showActive();
+    form->Button1Click();
+    form->cycle().Timer1Timer(); // Timer2 now counts the green half
+    form->countdowns().setPlatformStart([](int) { return 0; });
+    form->SpinEdit1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->SpinEdit1, Qt::Key_Up);
+    EXPECT_EQ(form->SpinEdit1->text(), "420");
+    EXPECT_EQ(errors, std::vector<std::string>{"Not enough timers available"});
+    EXPECT_EQ(form->Timer2->interval(), 420u);
+    EXPECT_FALSE(form->Timer2->counting());
+    EXPECT_EQ(form->Timer3->interval(), 400u);
+    EXPECT_EQ(form->Timer1->interval(), 400u);
 }
