@@ -1,0 +1,68 @@
+#include "lab3process.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace lab3::e2e {
+
+namespace {
+
+constexpr int kSignalExitBase = 128;  // the shell's way of telling a signal
+constexpr int kExecFailed = 127;
+constexpr std::chrono::milliseconds kExitPoll{10};
+
+} // namespace
+
+Lab3Process::Lab3Process(const std::string &binary)
+{
+    pid_ = fork();
+    if (pid_ < 0)
+        throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        // Pixels are checked one to one against the pictures.
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setenv("QT_SCALE_FACTOR", "1", 1);
+        setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+        execl(binary.c_str(), binary.c_str(), static_cast<char *>(nullptr));
+        std::perror(binary.c_str());
+        _exit(kExecFailed);
+    }
+}
+
+Lab3Process::~Lab3Process()
+{
+    if (running()) {
+        kill(pid_, SIGKILL);
+        reap(0);
+    }
+}
+
+bool Lab3Process::reap(int options)
+{
+    int status = 0;
+    if (waitpid(pid_, &status, options) != pid_)
+        return false;
+    exitCode_ = WIFSIGNALED(status) ? kSignalExitBase + WTERMSIG(status) : WEXITSTATUS(status);
+    return true;
+}
+
+bool Lab3Process::running()
+{
+    return !exitCode_ && !reap(WNOHANG);
+}
+
+std::optional<int> Lab3Process::waitForExit(std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(kExitPoll);
+    return exitCode_;
+}
+
+} // namespace lab3::e2e

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace lab3::e2e {
+
+// The real program, started on the xcb platform at device pixel ratio 1.
+// Whatever happens in a test, it does not outlive this object.
+class Lab3Process
+{
+public:
+    explicit Lab3Process(const std::string &binary);
+    ~Lab3Process();
+    Lab3Process(const Lab3Process &) = delete;
+    Lab3Process &operator=(const Lab3Process &) = delete;
+
+    pid_t pid() const { return pid_; }
+    bool running();
+
+    // The exit code once the process has ended (128 + signal when a signal
+    // ended it), or nothing if it still runs after `timeout`.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout);
+
+private:
+    bool reap(int options);
+
+    pid_t pid_ = -1;
+    std::optional<int> exitCode_;
+};
+
+} // namespace lab3::e2e

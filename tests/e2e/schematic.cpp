@@ -1,0 +1,187 @@
+#include "schematic.h"
+
+#include "ui/pictures.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace lab3::e2e {
+
+namespace {
+
+// The blocks of the schematic, window coordinates.
+enum class Block { cpu, ppi, pt, obj, title };
+
+struct BlockRect {
+    Block block;
+    QRect rect;
+};
+
+constexpr std::array kBlocks{
+    BlockRect{Block::cpu, QRect(32, 64, 113, 233)},
+    BlockRect{Block::ppi, QRect(296, 56, 129, 241)},
+    BlockRect{Block::pt, QRect(296, 320, 129, 241)},
+    BlockRect{Block::obj, QRect(552, 56, 145, 241)},
+    BlockRect{Block::title, QRect(32, 8, 665, 33)},
+};
+
+struct Slot {
+    Indicator indicator;
+    QRect rect;
+    std::optional<Block> onBlock;  // the lamp lies on the OBJ block, the rest on the window
+};
+
+constexpr std::array kSlots{
+    Slot{Indicator::m, QRect(144, 64, 153, 497), std::nullopt},
+    Slot{Indicator::m1, QRect(424, 248, 49, 185), std::nullopt},
+    Slot{Indicator::circle, QRect(592, 120, 65, 57), Block::obj},
+    Slot{Indicator::arow_l, QRect(424, 184, 129, 9), std::nullopt},
+    Slot{Indicator::arow_r, QRect(424, 136, 129, 9), std::nullopt},
+};
+
+const Slot &slotOf(Indicator indicator)
+{
+    return *std::find_if(kSlots.begin(), kSlots.end(),
+                         [indicator](const Slot &slot) { return slot.indicator == indicator; });
+}
+
+using Part = SamplePoint::Part;
+
+constexpr std::array kSamplePoints{
+    // Buses: data bus, address feed, CB branch, lower decoder output; the
+    // lettering "DB", a decoder box and the background never change.
+    SamplePoint{Indicator::m, {50, 26}, Part::ink},
+    SamplePoint{Indicator::m, {16, 300}, Part::ink},
+    SamplePoint{Indicator::m, {127, 250}, Part::ink},
+    SamplePoint{Indicator::m, {100, 450}, Part::ink},
+    SamplePoint{Indicator::m, {67, 14}, Part::lettering},
+    SamplePoint{Indicator::m, {60, 240}, Part::boxFace},
+    SamplePoint{Indicator::m, {5, 5}, Part::silver},
+    // Counter link: both wires' long sides and free ends, and between them.
+    SamplePoint{Indicator::m1, {42, 100}, Part::outputWire},
+    SamplePoint{Indicator::m1, {20, 181}, Part::outputWire},
+    SamplePoint{Indicator::m1, {22, 100}, Part::gateWire},
+    SamplePoint{Indicator::m1, {10, 25}, Part::gateWire},
+    SamplePoint{Indicator::m1, {30, 100}, Part::silver},
+    // Lamp: centre and left edge of its widest row; a corner.
+    SamplePoint{Indicator::circle, {32, 29}, Part::ink},
+    SamplePoint{Indicator::circle, {7, 29}, Part::ink},
+    SamplePoint{Indicator::circle, {2, 2}, Part::silver},
+    // Arrows: the wire and the widest column of the head; above the wire.
+    SamplePoint{Indicator::arow_l, {64, 5}, Part::ink},
+    SamplePoint{Indicator::arow_l, {3, 2}, Part::ink},
+    SamplePoint{Indicator::arow_l, {64, 1}, Part::silver},
+    SamplePoint{Indicator::arow_r, {64, 5}, Part::ink},
+    SamplePoint{Indicator::arow_r, {125, 8}, Part::ink},
+    SamplePoint{Indicator::arow_r, {64, 1}, Part::silver},
+};
+
+QRgb inkColour(State state)
+{
+    switch (state) {
+    case State::black:
+        return kBlack;
+    case State::red:
+        return kRed;
+    case State::green:
+    case State::green_green:
+    case State::green_red:
+        break;
+    }
+    return kGreen;
+}
+
+void tally(InkCounts &counts, QRgb colour)
+{
+    const QRgb rgb = colour | 0xff000000u;
+    counts.black += rgb == kBlack;
+    counts.green += rgb == kGreen;
+    counts.red += rgb == kRed;
+}
+
+} // namespace
+
+QRect slotRect(Indicator indicator)
+{
+    return slotOf(indicator).rect;
+}
+
+bool isCovered(Indicator indicator, QPoint windowPixel)
+{
+    const Slot &slot = slotOf(indicator);
+    return std::any_of(kBlocks.begin(), kBlocks.end(), [&](const BlockRect &block) {
+        return block.block != slot.onBlock && block.rect.contains(windowPixel);
+    });
+}
+
+std::span<const SamplePoint> samplePoints()
+{
+    return kSamplePoints;
+}
+
+QPoint windowPoint(const SamplePoint &point)
+{
+    return slotRect(point.indicator).topLeft() + point.inSlot;
+}
+
+QRgb expectedColour(const SamplePoint &point, State state)
+{
+    switch (point.part) {
+    case Part::ink:
+        return inkColour(state);
+    case Part::outputWire:
+        return state == State::green_red ? kRed : inkColour(state);
+    case Part::gateWire:
+        return inkColour(state);
+    case Part::lettering:
+        return kBlack;
+    case Part::boxFace:
+        return kBoxFace;
+    case Part::silver:
+        break;
+    }
+    return kSilver;
+}
+
+QPoint watchPoint(Indicator indicator)
+{
+    const auto point = std::find_if(kSamplePoints.begin(), kSamplePoints.end(), [indicator](const SamplePoint &p) {
+        return p.indicator == indicator && p.part != Part::silver;
+    });
+    return windowPoint(*point);
+}
+
+InkCounts expectedInk(Indicator indicator, State state)
+{
+    // Counted once per picture: checks run in the middle of 400 ms halves.
+    static std::map<std::pair<Indicator, State>, InkCounts> counted;
+    const auto known = counted.find({indicator, state});
+    if (known != counted.end())
+        return known->second;
+
+    const QRect slot = slotRect(indicator);
+    const QImage picture = makePicture(*pictureOf(indicator, state));
+    // The picture sits at the slot's corner, clipped to the slot.
+    const QRect shown = QRect(QPoint(0, 0), picture.size()).intersected(QRect(QPoint(0, 0), slot.size()));
+    InkCounts counts;
+    for (int y = shown.top(); y <= shown.bottom(); ++y)
+        for (int x = shown.left(); x <= shown.right(); ++x)
+            if (!isCovered(indicator, slot.topLeft() + QPoint(x, y)))
+                tally(counts, picture.pixel(x, y));
+    counted.emplace(std::pair{indicator, state}, counts);
+    return counts;
+}
+
+InkCounts measuredInk(const QImage &client, Indicator indicator)
+{
+    const QRect slot = slotRect(indicator);
+    InkCounts counts;
+    for (int y = slot.top(); y <= slot.bottom(); ++y)
+        for (int x = slot.left(); x <= slot.right(); ++x)
+            if (!isCovered(indicator, {x, y}))
+                tally(counts, client.pixel(x, y));
+    return counts;
+}
+
+} // namespace lab3::e2e

@@ -1,0 +1,291 @@
+// The real program under Xvfb, driven with real X input and checked by the
+// pixels it puts on the screen.
+#include "lab3process.h"
+#include "schematic.h"
+#include "xdisplay.h"
+
+#include "ui/pictures.h"
+
+#include <X11/keysym.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace lab3::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+using namespace std::chrono_literals;
+
+std::string lab3Binary;
+
+constexpr const char *kTitle = "Lab3Form";
+constexpr QSize kSchematicExtent{697, 561};
+
+// Positions in the client area.
+constexpr QPoint kStartButton{576 + 20, 224 + 20};
+constexpr QPoint kStopButton{632 + 20, 224 + 20};
+constexpr QPoint kSpeedFieldText{552 + 15, 16 + 11};
+constexpr QPoint kNeutralSpot{5, 5};  // silver window background
+
+constexpr milliseconds kStartDelay{400};
+constexpr milliseconds kDefaultHalf{400};
+constexpr milliseconds kTypedHalf{1200};
+// Measured from the moments the pixels change; covers a loaded machine and
+// sanitizer builds while still telling 400 from 1200.
+constexpr milliseconds kTolerance{150};
+
+constexpr milliseconds kWindowTimeout{20s};
+constexpr milliseconds kChangeTimeout{5s};
+constexpr milliseconds kExitTimeout{10s};
+constexpr milliseconds kClipboardTimeout{3s};
+constexpr milliseconds kPoll{2};
+
+using S = State;
+constexpr Shown kAllBlack{S::black, S::black, S::black, S::black, S::black};
+constexpr Shown kStartDelayShown{S::black, S::black, S::green, S::green, S::black};
+constexpr Shown kBusesShown{S::green, S::green_green, S::green, S::green, S::black};
+constexpr Shown kGreenHalf{S::green, S::green_green, S::green, S::green, S::green};
+constexpr Shown kRedHalf{S::green, S::green_red, S::red, S::green, S::red};
+
+// One row of a normal run: what turns the display into `shown`, seen at one
+// indicator's watch point, and how long the row lasts.
+struct RunStep {
+    const char *event;
+    Indicator watched;
+    QRgb becomes;
+    Shown shown;
+    const char *phase;
+    milliseconds lasts;
+};
+
+constexpr RunStep kNormalRun[] = {
+    {"Start", Indicator::circle, kGreen, kStartDelayShown, "start delay", kStartDelay},
+    {"Timer1 tick", Indicator::m, kGreen, kBusesShown, "buses lit, before the first half", kDefaultHalf},
+    {"Timer2 tick", Indicator::arow_r, kGreen, kGreenHalf, "first green half", kDefaultHalf},
+    {"Timer3 tick", Indicator::circle, kRed, kRedHalf, "red half", kDefaultHalf},
+    {"Timer2 tick", Indicator::circle, kGreen, kGreenHalf, "green half", kDefaultHalf},
+    {"Timer3 tick", Indicator::circle, kRed, kRedHalf, "red half", kDefaultHalf},
+};
+
+long long ms(Clock::duration d)
+{
+    return std::chrono::duration_cast<milliseconds>(d).count();
+}
+
+std::string hex(QRgb colour)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%06x", colour & 0xffffffu);
+    return text;
+}
+
+class Lab3EndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        process_.emplace(lab3Binary);
+        const auto deadline = Clock::now() + kWindowTimeout;
+        while (window_ == 0 && process_->running() && Clock::now() < deadline) {
+            window_ = x_.findWindow(process_->pid(), kTitle);
+            std::this_thread::sleep_for(kPoll);
+        }
+        ASSERT_NE(window_, 0u) << "no window titled " << kTitle;
+        // Until the first painting the server shows the window black.
+        ASSERT_TRUE(waitForColour(kNeutralSpot, kSilver, kWindowTimeout)) << "the window was never painted";
+    }
+
+    void TearDown() override
+    {
+        if (process_ && process_->running() && window_ != 0) {
+            x_.close(window_);
+            process_->waitForExit(kExitTimeout);
+        }
+        process_.reset();
+    }
+
+    std::optional<Clock::time_point> waitUntil(QPoint at, auto matches, milliseconds timeout)
+    {
+        const auto deadline = Clock::now() + timeout;
+        while (Clock::now() < deadline) {
+            const auto colour = x_.pixel(window_, at);
+            if (colour && matches(*colour | 0xff000000u))
+                return Clock::now();
+            std::this_thread::sleep_for(kPoll);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Clock::time_point> waitForColour(QPoint at, QRgb colour, milliseconds timeout)
+    {
+        return waitUntil(at, [colour](QRgb c) { return c == colour; }, timeout);
+    }
+
+    std::optional<Clock::time_point> waitForChange(QPoint at, QRgb from, milliseconds timeout)
+    {
+        return waitUntil(at, [from](QRgb c) { return c != from; }, timeout);
+    }
+
+    QRgb colourAt(QPoint at) { return x_.pixel(window_, at).value_or(0) | 0xff000000u; }
+
+    // Grabs the client area at `when`, in the middle of a half, and checks
+    // every indicator's sample points and visible ink against `shown`.
+    void checkAt(Clock::time_point when, const Shown &shown, const std::string &phase, bool printInk = false)
+    {
+        std::this_thread::sleep_until(when);
+        const QImage client = x_.grab(window_, QRect(QPoint(0, 0), kSchematicExtent));
+        // A stalled machine shows here first: a grab far past its moment.
+        const std::string what = phase + " (grabbed " + std::to_string(ms(Clock::now() - when)) + " ms late)";
+        ASSERT_FALSE(client.isNull()) << what << ": the window could not be read";
+        if (printInk)
+            std::printf("%s, visible ink per slot:\n", phase.c_str());
+        for (const SamplePoint &point : samplePoints()) {
+            const QPoint at = windowPoint(point);
+            const State state = shown[std::size_t(point.indicator)];
+            EXPECT_EQ(hex(client.pixel(at)), hex(expectedColour(point, state)))
+                << what << ": " << name(point.indicator) << " (" << name(state) << ") at window pixel ("
+                << at.x() << ", " << at.y() << ")";
+        }
+        for (Indicator indicator : kIndicators) {
+            const State state = shown[std::size_t(indicator)];
+            const InkCounts expected = expectedInk(indicator, state);
+            const InkCounts seen = measuredInk(client, indicator);
+            EXPECT_EQ(seen, expected) << what << ": visible ink of " << name(indicator) << " ("
+                                      << name(state) << ")";
+            if (printInk)
+                std::printf("  %-7s %-12s visible ink black %5d  green %5d  red %4d\n",
+                            std::string(name(indicator)).c_str(), std::string(name(state)).c_str(), seen.black,
+                            seen.green, seen.red);
+        }
+    }
+
+    void expectLasts(const char *what, Clock::duration measured, milliseconds nominal)
+    {
+        std::printf("%-34s %5lld ms (nominal %lld)\n", what, ms(measured), (long long)nominal.count());
+        EXPECT_NEAR(double(ms(measured)), double(nominal.count()), double(kTolerance.count())) << what;
+    }
+
+    // Selects the speed field's whole text and copies it, so the clipboard
+    // tells what the field shows; neither key changes the text.
+    std::optional<std::string> speedFieldText()
+    {
+        x_.clearClipboard();
+        x_.click(window_, kSpeedFieldText);
+        x_.tap(XK_a, XK_Control_L);
+        x_.tap(XK_c, XK_Control_L);
+        return x_.clipboardText(kClipboardTimeout);
+    }
+
+    XDisplay x_;
+    std::optional<Lab3Process> process_;
+    WindowId window_ = 0;
+};
+
+TEST_F(Lab3EndToEnd, FirstShowsTheBlackSchematicWithSpeed400)
+{
+    EXPECT_EQ(x_.netWmName(window_), kTitle);
+    EXPECT_EQ(x_.wmName(window_), kTitle);
+    const QSize client = x_.clientSize(window_);
+    std::printf("client area %d x %d\n", client.width(), client.height());
+    EXPECT_GE(client.width(), kSchematicExtent.width());
+    EXPECT_GE(client.height(), kSchematicExtent.height());
+
+    checkAt(Clock::now(), kAllBlack, "first show", true);
+    EXPECT_EQ(speedFieldText(), "400");
+}
+
+TEST_F(Lab3EndToEnd, EnterAtFirstShowClicksStart)
+{
+    x_.movePointer(window_, kNeutralSpot);
+    x_.tap(XK_Return);
+    const auto lit = waitForColour(watchPoint(Indicator::circle), kGreen, kChangeTimeout);
+    ASSERT_TRUE(lit) << "Enter did not start the cycle";
+    checkAt(*lit + kStartDelay / 2, kStartDelayShown, "start delay after Enter");
+    const auto buses = waitForColour(watchPoint(Indicator::m), kGreen, kChangeTimeout);
+    ASSERT_TRUE(buses) << "the start delay did not end";
+    expectLasts("start delay after Enter", *buses - *lit, kStartDelay);
+}
+
+TEST_F(Lab3EndToEnd, StartRunsTheCycleTypedSpeedRetimesItStopBlacksItOut)
+{
+    x_.click(window_, kStartButton);
+
+    // The normal run at the stored speed, each row checked in its middle.
+    std::optional<Clock::time_point> previous;
+    const RunStep *previousStep = nullptr;
+    bool inkPrinted = false;
+    for (const RunStep &step : kNormalRun) {
+        const auto began = waitForColour(watchPoint(step.watched), step.becomes, kChangeTimeout);
+        ASSERT_TRUE(began) << step.event << " did not show";
+        if (previous)
+            expectLasts(previousStep->phase, *began - *previous, previousStep->lasts);
+        const bool red = step.shown == kRedHalf && !inkPrinted;
+        checkAt(*began + step.lasts / 2, step.shown, std::string(step.event) + ", " + step.phase, red);
+        inkPrinted = inkPrinted || red;
+        previous = began;
+        previousStep = &step;
+    }
+
+    // Typing 1200 over the selected text: the last digit sets 1200 ms and
+    // restarts the running half.
+    x_.click(window_, kSpeedFieldText);
+    x_.tap(XK_a, XK_Control_L);
+    for (unsigned long digit : {XK_1, XK_2, XK_0, XK_0})
+        x_.tap(digit);
+    const auto typed = Clock::now();
+    // The copy is handled after the digits, so the half on screen is the
+    // one the last digit restarted.
+    EXPECT_EQ(speedFieldText(), "1200");
+    QRgb lamp = colourAt(watchPoint(Indicator::circle));
+    previous = typed;
+    const char *half = "first half after typing 1200";
+    for (int flip = 0; flip < 3; ++flip) {
+        const auto flipped = waitForChange(watchPoint(Indicator::circle), lamp, kTypedHalf + kChangeTimeout);
+        ASSERT_TRUE(flipped) << "the alternation stopped after typing 1200";
+        expectLasts(half, *flipped - *previous, kTypedHalf);
+        half = "half at 1200";
+        lamp = colourAt(watchPoint(Indicator::circle));
+        checkAt(*flipped + kTypedHalf / 2, lamp == kRed ? kRedHalf : kGreenHalf, "half at 1200");
+        previous = flipped;
+    }
+
+    // Stop: black at once, and no pending half comes back.
+    x_.click(window_, kStopButton);
+    const auto stopped = waitForColour(watchPoint(Indicator::circle), kBlack, kChangeTimeout);
+    ASSERT_TRUE(stopped) << "Stop did not black out the lamp";
+    checkAt(*stopped + kDefaultHalf / 2, kAllBlack, "after Stop");
+    checkAt(*stopped + kTypedHalf + kDefaultHalf / 2, kAllBlack, "one half after Stop", true);
+}
+
+TEST_F(Lab3EndToEnd, ClosingDuringTheAlternationExitsWithZero)
+{
+    x_.click(window_, kStartButton);
+    const auto red = waitForColour(watchPoint(Indicator::circle), kRed, kStartDelay + kChangeTimeout);
+    ASSERT_TRUE(red) << "the alternation did not start";
+    std::this_thread::sleep_until(*red + kDefaultHalf / 2);
+    x_.close(window_);
+    const auto exitCode = process_->waitForExit(kExitTimeout);
+    ASSERT_TRUE(exitCode) << "still running " << kExitTimeout.count() << " ms after the close request";
+    EXPECT_EQ(*exitCode, 0);
+}
+
+} // namespace
+} // namespace lab3::e2e
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s [gtest options] LAB3_BINARY\n", argv[0]);
+        return 2;
+    }
+    lab3::e2e::lab3Binary = argv[1];
+    return RUN_ALL_TESTS();
+}

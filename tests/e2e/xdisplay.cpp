@@ -1,0 +1,236 @@
+#include "xdisplay.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <bit>
+#include <cstddef>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+namespace lab3::e2e {
+
+namespace {
+
+constexpr unsigned kLeftButton = 1;
+constexpr std::chrono::milliseconds kSelectionPoll{5};
+
+// A request against a window that has just gone must not end the test
+// process, as Xlib's default handler would; the call reports failure instead.
+int ignoreError(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+// One channel of a TrueColor pixel scaled to 8 bits.
+unsigned channel(unsigned long pixel, unsigned long mask)
+{
+    const int shift = std::countr_zero(mask);
+    const int bits = std::popcount(mask);
+    const unsigned long value = (pixel & mask) >> shift;
+    return bits >= 8 ? unsigned(value >> (bits - 8)) : unsigned(value << (8 - bits));
+}
+
+} // namespace
+
+XDisplay::XDisplay()
+{
+    display_ = XOpenDisplay(nullptr);
+    if (!display_)
+        throw std::runtime_error("cannot open the X display (run under xvfb-run)");
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display_, &event, &error, &major, &minor))
+        throw std::runtime_error("the X server has no XTEST extension");
+    XSetErrorHandler(ignoreError);
+    helper_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+}
+
+XDisplay::~XDisplay()
+{
+    XCloseDisplay(display_);
+}
+
+std::string XDisplay::textProperty(WindowId window, const char *name, const char *type) const
+{
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char *data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 1024, False,
+                           XInternAtom(display_, type, False), &actualType, &format, &count,
+                           &remaining, &data) == Success && data) {
+        if (format == 8)
+            text.assign(reinterpret_cast<const char *>(data), count);
+        XFree(data);
+    }
+    return text;
+}
+
+std::string XDisplay::netWmName(WindowId window) const
+{
+    return textProperty(window, "_NET_WM_NAME", "UTF8_STRING");
+}
+
+std::string XDisplay::wmName(WindowId window) const
+{
+    return textProperty(window, "WM_NAME", "STRING");
+}
+
+WindowId XDisplay::findWindow(pid_t pid, const std::string &title) const
+{
+    Window root = 0, parent = 0;
+    Window *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+        return None;
+    const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+    Window found = None;
+    for (unsigned i = 0; i < count && found == None; ++i) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display_, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, remaining = 0;
+        unsigned char *data = nullptr;
+        bool ours = false;
+        if (XGetWindowProperty(display_, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                               &items, &remaining, &data) == Success && data) {
+            ours = format == 32 && items == 1 && *reinterpret_cast<const long *>(data) == pid;
+            XFree(data);
+        }
+        if (ours && (netWmName(children[i]) == title || wmName(children[i]) == title))
+            found = children[i];
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+QSize XDisplay::clientSize(WindowId window) const
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display_, window, &attributes))
+        return {};
+    return {attributes.width, attributes.height};
+}
+
+QImage XDisplay::grab(WindowId window, const QRect &area) const
+{
+    XImage *image = XGetImage(display_, window, area.x(), area.y(), unsigned(area.width()),
+                              unsigned(area.height()), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    QImage rgb(area.size(), QImage::Format_RGB32);
+    // The usual 24-bit TrueColor visual already is RGB32, row by row.
+    const bool rgb32 = image->bits_per_pixel == 32 && image->red_mask == 0xff0000 &&
+                       image->green_mask == 0xff00 && image->blue_mask == 0xff &&
+                       image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+    for (int y = 0; y < area.height() && rgb32; ++y)
+        std::memcpy(rgb.scanLine(y), image->data + std::ptrdiff_t(y) * image->bytes_per_line,
+                    std::size_t(area.width()) * sizeof(QRgb));
+    for (int y = 0; y < area.height() && !rgb32; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(rgb.scanLine(y));
+        for (int x = 0; x < area.width(); ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            line[x] = qRgb(int(channel(p, image->red_mask)), int(channel(p, image->green_mask)),
+                           int(channel(p, image->blue_mask)));
+        }
+    }
+    XDestroyImage(image);
+    return rgb;
+}
+
+std::optional<QRgb> XDisplay::pixel(WindowId window, QPoint at) const
+{
+    const QImage one = grab(window, QRect(at, QSize(1, 1)));
+    if (one.isNull())
+        return std::nullopt;
+    return one.pixel(0, 0);
+}
+
+void XDisplay::movePointer(WindowId window, QPoint at) const
+{
+    int rootX = 0, rootY = 0;
+    Window child = None;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), at.x(), at.y(), &rootX, &rootY,
+                          &child);
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, CurrentTime);
+    XSync(display_, False);
+}
+
+void XDisplay::click(WindowId window, QPoint at) const
+{
+    movePointer(window, at);
+    XTestFakeButtonEvent(display_, kLeftButton, True, CurrentTime);
+    XTestFakeButtonEvent(display_, kLeftButton, False, CurrentTime);
+    XSync(display_, False);
+}
+
+void XDisplay::tap(unsigned long keysym, unsigned long modifierKeysym) const
+{
+    const unsigned key = XKeysymToKeycode(display_, keysym);
+    const unsigned modifier = modifierKeysym ? XKeysymToKeycode(display_, modifierKeysym) : 0;
+    if (modifier)
+        XTestFakeKeyEvent(display_, modifier, True, CurrentTime);
+    XTestFakeKeyEvent(display_, key, True, CurrentTime);
+    XTestFakeKeyEvent(display_, key, False, CurrentTime);
+    if (modifier)
+        XTestFakeKeyEvent(display_, modifier, False, CurrentTime);
+    XSync(display_, False);
+}
+
+void XDisplay::close(WindowId window) const
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XSync(display_, False);
+}
+
+void XDisplay::clearClipboard() const
+{
+    XSetSelectionOwner(display_, XInternAtom(display_, "CLIPBOARD", False), helper_, CurrentTime);
+    XSync(display_, False);
+}
+
+std::optional<std::string> XDisplay::clipboardText(std::chrono::milliseconds timeout) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+    // The copy happens when the program gets to the keys; asking earlier
+    // would reach no owner, or the helper.
+    auto owner = XGetSelectionOwner(display_, clipboard);
+    while ((owner == None || owner == helper_) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(kSelectionPoll);
+        owner = XGetSelectionOwner(display_, clipboard);
+    }
+    if (owner == None || owner == helper_)
+        return std::nullopt;
+
+    const Atom property = XInternAtom(display_, "LAB3_E2E_CLIPBOARD", False);
+    XConvertSelection(display_, clipboard, XInternAtom(display_, "UTF8_STRING", False), property, helper_,
+                      CurrentTime);
+    XFlush(display_);
+    XEvent event{};
+    bool answered = false;
+    while (!answered && std::chrono::steady_clock::now() < deadline) {
+        answered = XCheckTypedWindowEvent(display_, helper_, SelectionNotify, &event);
+        if (!answered)
+            std::this_thread::sleep_for(kSelectionPoll);
+    }
+    if (!answered || event.xselection.property == None)
+        return std::nullopt;
+    return textProperty(helper_, "LAB3_E2E_CLIPBOARD", "UTF8_STRING");
+}
+
+} // namespace lab3::e2e

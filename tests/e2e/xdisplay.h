@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRgb>
+#include <QSize>
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+// Xlib's macros (None, Status, Bool) clash with Qt and GoogleTest: Xlib
+// stays inside xdisplay.cpp.
+struct _XDisplay;
+
+namespace lab3::e2e {
+
+// An X window id (Xlib's Window); 0 is no window.
+using WindowId = unsigned long;
+
+// The test's own connection to the X server: it finds the program's window,
+// reads its pixels back with XGetImage and drives it with real input through
+// the XTEST extension, as a user's mouse and keyboard would.
+class XDisplay
+{
+public:
+    XDisplay();
+    ~XDisplay();
+    XDisplay(const XDisplay &) = delete;
+    XDisplay &operator=(const XDisplay &) = delete;
+
+    // A viewable top-level window of process `pid` titled `title`; 0 until
+    // there is one.
+    WindowId findWindow(pid_t pid, const std::string &title) const;
+
+    // The title as desktops show it (_NET_WM_NAME) and the legacy WM_NAME.
+    std::string netWmName(WindowId window) const;
+    std::string wmName(WindowId window) const;
+    QSize clientSize(WindowId window) const;
+
+    // Pixels of the client area, as RGB32; a null image when the window
+    // cannot be read (gone or unmapped).
+    QImage grab(WindowId window, const QRect &area) const;
+    std::optional<QRgb> pixel(WindowId window, QPoint at) const;
+
+    // Pointer and keyboard, positions relative to the client area.
+    void movePointer(WindowId window, QPoint at) const;
+    void click(WindowId window, QPoint at) const;
+    void tap(unsigned long keysym, unsigned long modifierKeysym = 0) const;
+
+    // What the window manager sends for the close box: WM_DELETE_WINDOW.
+    void close(WindowId window) const;
+
+    // Takes the CLIPBOARD selection, so that a later copy shows as a new owner.
+    void clearClipboard() const;
+    // Once another client owns the CLIPBOARD, its text as UTF-8, asked of that
+    // owner; nothing when no copy arrives within `timeout`.
+    std::optional<std::string> clipboardText(std::chrono::milliseconds timeout) const;
+
+private:
+    std::string textProperty(WindowId window, const char *name, const char *type) const;
+
+    _XDisplay *display_ = nullptr;
+    WindowId helper_ = 0;  // owns the cleared clipboard and receives selections
+};
+
+} // namespace lab3::e2e
