@@ -4,6 +4,7 @@
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
 BUILD_FUZZ ?= build-fuzz
+BUILD_BENCH ?= build-bench
 FUZZ_SECONDS ?= 600
 BUILD_TYPE ?= RelWithDebInfo
 PREFIX     ?= /usr/local
@@ -20,10 +21,12 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
 
 # Only `make fuzz` needs these.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
+# Only `make bench` needs these.
+BENCH_PACKAGES := strace
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps fuzz-deps build build-sanitize run test test-plain test-sanitize fuzz install clean
+.PHONY: all deps fuzz-deps build build-sanitize run test test-plain test-sanitize fuzz bench-deps bench install clean
 
 all: build
 
@@ -45,6 +48,9 @@ deps:
 
 fuzz-deps:
 	$(call install_missing,$(FUZZ_PACKAGES))
+
+bench-deps:
+	$(call install_missing,$(BENCH_PACKAGES))
 
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
@@ -90,9 +96,16 @@ fuzz: deps fuzz-deps
 	    -dict=tests/fuzz/speedtext.dict -artifact_prefix=$(BUILD_FUZZ)/ \
 	    $(BUILD_FUZZ)/corpus tests/fuzz/corpus
 
+# Measures the real program in a Release build under Xvfb and prints one
+# summary table; bench/RESULTS.md says what the figures mean.
+bench: deps bench-deps
+	cmake -S . -B $(BUILD_BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_BENCH) --target lab3 minimalwindow bench_timing bench_xprobe -j $(JOBS)
+	QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bench/run_bench.sh $(BUILD_BENCH)
+
 # Installs the binary, its menu entry, icons and AppStream metadata under PREFIX.
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_BENCH)

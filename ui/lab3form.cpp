@@ -259,7 +259,7 @@ void TLab3Form::buildFromLayout()
 void TLab3Form::pictureVisibilityChanged(Picture picture, bool visible)
 {
     // Marks only the picture's slot for repaint; painting waits for the loop.
-    pictures_[static_cast<std::size_t>(picture)]->setVisible(visible);
+    pictures_[static_cast<std::size_t>(picture)]->setShown(visible);
 }
 
 void TLab3Form::keyPressEvent(QKeyEvent *event) { QWidget::keyPressEvent(event); }

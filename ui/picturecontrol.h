@@ -7,7 +7,13 @@ namespace lab3 {
 
 // One picture in its slot: drawn at its natural size from the slot's top-left,
 // clipped to the slot. Where the image does not reach, whatever lies beneath
-// shows through. Hiding it only marks its slot for repaint.
+// shows through. A hidden picture paints nothing.
+//
+// Showing and hiding only flips a flag and marks the slot for repaint; the
+// widget itself stays mapped. QWidget::setVisible() would make Qt ask the
+// windowing system for the pointer position on every change while the pointer
+// is over the window (synthetic enter/leave), a blocking round trip per
+// picture that delays the next half by up to tens of milliseconds.
 class PictureControl : public QWidget {
     Q_OBJECT
 
@@ -16,11 +22,19 @@ public:
 
     const QImage &image() const { return image_; }
 
+    bool isShown() const { return shown_; }
+    void setShown(bool shown);
+
+signals:
+    // After each real change, before any repaint.
+    void shownChanged(bool shown);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QImage image_;
+    bool shown_ = true; // every picture is created visible
 };
 
 } // namespace lab3

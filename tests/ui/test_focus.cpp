@@ -102,8 +102,8 @@ TEST_P(KeyAtFirstShow, ClicksStart)
     EXPECT_EQ(form->cycle().indicators.state(Indicator::arow_l), State::green);
     EXPECT_TRUE(form->Timer1->enabled());
     // The model's change reached the pictures.
-    EXPECT_FALSE(form->green_circle->isHidden());
-    EXPECT_TRUE(form->black_circle->isHidden());
+    EXPECT_TRUE(form->green_circle->isShown());
+    EXPECT_FALSE(form->black_circle->isShown());
     EXPECT_TRUE(errors.empty());
 }
 

@@ -121,7 +121,7 @@ TEST_P(EveryRecord, IsBuiltAsStored)
         EXPECT_EQ(picture->geometry(), QRect(record.left, record.top, record.width, record.height));
         EXPECT_EQ(picture->focusPolicy(), Qt::NoFocus);
         // After the creation event only the black picture of each indicator shows.
-        EXPECT_EQ(picture->isHidden(), !isBlackPicture(record.name));
+        EXPECT_EQ(picture->isShown(), isBlackPicture(record.name));
         break;
     }
     case ComponentKind::PushButton: {
@@ -154,9 +154,7 @@ TEST_P(EveryRecord, IsBuiltAsStored)
     case ComponentKind::Timer:
         FAIL() << "not a component kind";
     }
-    if (record.kind != ComponentKind::Picture) {
-        EXPECT_FALSE(widget->isHidden());
-    }
+    EXPECT_FALSE(widget->isHidden()); // pictures stay mapped: hiding one only stops its painting
 }
 
 INSTANTIATE_TEST_SUITE_P(AllComponents, EveryRecord, ::testing::ValuesIn(componentRecords()),
@@ -292,7 +290,7 @@ QRgb expectedWindowPixel(const TLab3Form &form, QPoint at)
         if (record.kind == ComponentKind::Picture && !colour) {
             const auto *picture = form.findChild<PictureControl *>(qText(record.name));
             const QPoint inside = at - bounds.topLeft();
-            if (!picture->isHidden() && picture->image().rect().contains(inside))
+            if (picture->isShown() && picture->image().rect().contains(inside))
                 colour = picture->image().pixel(inside);
         }
     }

@@ -31,9 +31,9 @@ TEST_F(FormTest, StartAndStopDriveTheAlternationThroughQtTimers)
     // Wait for the first red half: start delay, green half, red half.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return form->cycle().indicators.state(Indicator::circle) == State::red; }, 10'000));
-    EXPECT_FALSE(form->red_circle->isHidden());
-    EXPECT_FALSE(form->arow_red_r->isHidden());
-    EXPECT_FALSE(form->m1_green_red->isHidden());
+    EXPECT_TRUE(form->red_circle->isShown());
+    EXPECT_TRUE(form->arow_red_r->isShown());
+    EXPECT_TRUE(form->m1_green_red->isShown());
     EXPECT_EQ(form->countdowns().runningCountdowns(), 1u) << "exactly one half timer pending";
 
     form->Button2->click();

@@ -4,6 +4,7 @@
 // where the picture ends; a step repaints nothing until its handler has
 // returned, and then changes no pixel outside the slots it changed.
 #include "formfixture.h"
+#include "ui/picturecontrol.h"
 
 #include "ui/pictures.h"
 
@@ -243,9 +244,9 @@ TEST_P(NormalRun, EverySlotShowsItsPictureUnderTheBlocksAndOnlyChangedSlotsRepai
         for (std::size_t i = 0; i < kPictureCount; ++i) {
             const auto picture = static_cast<Picture>(i);
             const bool shown = shownPicture(step.shown, indicatorOf(picture)) == picture;
-            const auto *control = form->findChild<QWidget *>(qText(name(picture)));
+            const auto *control = form->findChild<PictureControl *>(qText(name(picture)));
             ASSERT_NE(control, nullptr) << name(picture);
-            EXPECT_EQ(control->isVisible(), shown) << name(picture);
+            EXPECT_EQ(control->isShown(), shown) << name(picture);
         }
 
         for (const auto &[indicator, slot] : kSlots) {

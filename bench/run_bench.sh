@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Every measurement of the real program, then one summary table. `make bench`
+# runs it inside xvfb-run with QT_QPA_PLATFORM=xcb.
+#   run_bench.sh BUILD_DIR
+set -uo pipefail
+build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+out=$build/bench
+readonly launches=21
+
+export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0
+
+cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
+load_start=$(cut -d' ' -f1-3 /proc/loadavg)
+echo "Machine: $(nproc) cores, ${cpu}; load average at start ${load_start}"
+echo
+
+status=0
+"$out/bench_timing" "$out/timing.txt" || status=1
+echo
+"$here/idlecost.sh" "$build/app/lab3" "$out/bench_xprobe" "$out/idle.txt.new" || status=1
+mv -f "$out/idle.txt.new" "$out/idle.txt" 2>/dev/null
+echo
+"$out/bench_xprobe" startup $launches "$build/app/lab3" "$out/minimalwindow" --results "$out/startup.txt" || status=1
+
+load_end=$(cut -d' ' -f1-3 /proc/loadavg)
+echo
+echo "Summary: $(nproc) cores, ${cpu}, Qt $(awk '$1 == "qt.version" { print $2 }' "$out/timing.txt")," \
+     "load average ${load_start} at start, ${load_end} at end"
+cat "$out/timing.txt" "$out/idle.txt" "$out/startup.txt" 2>/dev/null | awk '
+    { v[$1] = $2 }
+    function yes(ok) { return ok ? "yes" : "NO" }
+    function row(what, value, goal, met) { printf "  %-46s %-34s %-16s %s\n", what, value, goal, met }
+    END {
+        row("Measure", "Figure", "Goal", "Met")
+        split("400 100 20", hs, " ")
+        for (i = 1; i <= 3; ++i) {
+            h = hs[i]; p = "precise." h; c = "coarse." h
+            row(sprintf("Half H = %d ms: |half - H| median / max", h),
+                sprintf("%.2f / %.2f ms (%d halves)", v[p ".median"], v[p ".max"], v[p ".halves"]),
+                "<= 1 / <= 3 ms", yes(v[p ".median"] <= 1 && v[p ".max"] <= 3))
+            a = "away." h
+            row("  the same on Qt default coarse timers",
+                sprintf("%.2f / %.2f ms", v[c ".median"], v[c ".max"]), "(comparison)", "")
+            row("  precise, pointer off the window",
+                sprintf("%.2f / %.2f ms", v[a ".median"], v[a ".max"]), "<= 1 / <= 3 ms",
+                yes(v[a ".median"] <= 1 && v[a ".max"] <= 3))
+            row("  precise: handler / timer lateness, medians",
+                sprintf("%.2f / %.2f ms", v[p ".handler_median"], v[p ".timer_late_median"]), "", "")
+        }
+        row("Idle 10 s: voluntary context switches", sprintf("%d (%d threads)", v["idle.voluntary"], v["idle.threads"]),
+            "0", yes(v["idle.voluntary"] == 0))
+        row("Idle 10 s: CPU time", sprintf("%.3f ms", v["idle.cpu_ms"]), "0", yes(v["idle.cpu_ms"] + 0 == 0))
+        row("Idle 10 s: poll/ppoll calls (strace -f)", v["idle.polls"], "0", yes(v["idle.polls"] == "0"))
+        row("Alternating at H = 20 ms: CPU per half",
+            sprintf("%d us (%.1f wake-ups)", v["alt.cpu_us_per_half"], v["alt.wakeups_per_half"]), "-", "")
+        # Every run, precise and coarse, at every H: painted pixels equal to the slots.
+        runs = 0; exact = 0; outside = 0
+        for (key in v)
+            if (key ~ /\.painted_px$/) {
+                base = substr(key, 1, length(key) - length(".painted_px"))
+                ++runs; exact += v[key] == v[base ".slot_px"]; outside += v[base ".outside"]
+            }
+        for (k = 1; k <= 2; ++k) {
+            kind = k == 1 ? "green" : "red"; p = "precise.400." kind
+            row(sprintf("Repainted per %s half / slots changed", kind),
+                sprintf("%d / %d px, %d paint events", v[p ".painted_px"], v[p ".slot_px"], v[p ".paint_events"]),
+                "equal", yes(v[p ".painted_px"] == v[p ".slot_px"] && v[p ".outside"] == 0))
+        }
+        row("  median equal to the slots in every run", sprintf("%d of %d runs", exact, runs), "all", yes(exact == runs))
+        row("  halves painting outside their slots", sprintf("%d, all runs", outside), "0", yes(outside == 0))
+        row("  the whole window, for scale", "727 x 572 = 415844 px", "", "")
+        lf = v["startup.lab3.frame_ms"]; mf = v["startup.minimalwindow.frame_ms"]
+        lr = v["startup.lab3.rss_mib"]; mr = v["startup.minimalwindow.rss_mib"]
+        row("Launch to first painted frame, lab3 / minimal",
+            sprintf("%.0f / %.0f ms = %.2fx", lf, mf, mf ? lf / mf : 0), "<= 1.3x", yes(mf && lf / mf <= 1.3))
+        row("Peak resident memory, lab3 / minimal",
+            sprintf("%.1f / %.1f MiB = %.2fx", lr, mr, mr ? lr / mr : 0), "<= 1.3x", yes(mr && lr / mr <= 1.3))
+    }'
+exit $status

@@ -1,0 +1,142 @@
+// Half-period accuracy and repaint cost of the real main window: the same
+// TLab3Form as the program, on its precise Qt timers and, side by side, on
+// Qt's default coarse ones and with the pointer off the window. First, where
+// the window's own start-up time goes.
+//   bench_timing [RESULTS_FILE]
+// Prints a table; with RESULTS_FILE also writes "key value" lines for the
+// summary.
+#include "halfperiodrun.h"
+
+#include "ui/lab3form.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontDatabase>
+
+#include <cstdio>
+#include <fstream>
+#include <exception>
+#include <string>
+
+namespace {
+
+constexpr double kNsPerMs = 1e6;
+
+struct Setting {
+    int halfPeriodMs;
+    int halves;
+};
+
+// At least 100 halves each; the short ones get more, they cost little time.
+constexpr Setting kSettings[] = {{400, 100}, {100, 200}, {20, 500}};
+
+struct TimerSide {
+    const char *name;
+    Qt::TimerType type;
+    lab3bench::Pointer pointer;
+};
+
+// The program as used, Qt's default timers beside it, and the program with
+// the pointer off the window, which takes Qt's pointer queries out of the
+// handlers.
+constexpr TimerSide kSides[] = {
+    {"precise", Qt::PreciseTimer, lab3bench::Pointer::OnStart},
+    {"coarse", Qt::CoarseTimer, lab3bench::Pointer::OnStart},
+    {"away", Qt::PreciseTimer, lab3bench::Pointer::OutsideWindow},
+};
+
+void printAccuracy(const TimerSide &side, const lab3bench::HalfPeriodResult &r)
+{
+    std::printf("  %-8s H=%3d ms, %3d halves: |half - H| median %6.3f max %7.3f, mean %+6.3f, earliest %+6.3f;"
+                " between paints median %6.3f max %7.3f\n"
+                "    handler median %5.3f max %6.3f; timer late (handler end + H to next handler) median %6.3f max %6.3f\n",
+                side.name, r.halfPeriodMs, r.halves, r.applied.median, r.applied.max, r.meanSignedMs, r.earliestMs,
+                r.painted.median, r.painted.max, r.handlerSpan.median, r.handlerSpan.max, r.timerLate.median,
+                r.timerLate.max);
+}
+
+void printRepaint(const char *kind, const lab3bench::RepaintCost &c)
+{
+    std::printf("    %-5s halves %3d: painted %6.0f px (summed %6.0f, %2.0f paint events), changed slots %6.0f px, "
+                "halves painting outside their slots %d, worst %6.0f px\n",
+                kind, c.halves, c.paintedUnionPx, c.paintedSumPx, c.paintEvents, c.changedSlotPx,
+                c.halvesOutsideSlots, c.worstUnionPx);
+    for (const auto &[widget, count] : c.outsidePainters)
+        std::printf("      outside the slots %3d times: %s\n", count, c.outsideExample.at(widget).c_str());
+}
+
+void writeResult(std::ofstream &out, const std::string &prefix, const lab3bench::HalfPeriodResult &r)
+{
+    out << prefix << ".halves " << r.halves << '\n'
+        << prefix << ".median " << r.applied.median << '\n'
+        << prefix << ".max " << r.applied.max << '\n'
+        << prefix << ".painted_median " << r.painted.median << '\n'
+        << prefix << ".painted_max " << r.painted.max << '\n'
+        << prefix << ".mean " << r.meanSignedMs << '\n'
+        << prefix << ".earliest " << r.earliestMs << '\n'
+        << prefix << ".handler_median " << r.handlerSpan.median << '\n'
+        << prefix << ".handler_max " << r.handlerSpan.max << '\n'
+        << prefix << ".timer_late_median " << r.timerLate.median << '\n'
+        << prefix << ".timer_late_max " << r.timerLate.max << '\n';
+    const std::pair<const char *, const lab3bench::RepaintCost *> kinds[] = {{"green", &r.green}, {"red", &r.red}};
+    for (const auto &[kind, cost] : kinds)
+        out << prefix << '.' << kind << ".painted_px " << cost->paintedUnionPx << '\n'
+            << prefix << '.' << kind << ".summed_px " << cost->paintedSumPx << '\n'
+            << prefix << '.' << kind << ".slot_px " << cost->changedSlotPx << '\n'
+            << prefix << '.' << kind << ".paint_events " << cost->paintEvents << '\n'
+            << prefix << '.' << kind << ".outside " << cost->halvesOutsideSlots << '\n';
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    std::ofstream results;
+    if (argc > 1)
+        results.open(argv[1]);
+    if (results.is_open())
+        results << "qt.version " << qVersion() << '\n';
+
+    // Where the window's own start-up goes, before anything else has loaded
+    // fonts: the font database, then the first and a second construction.
+    QElapsedTimer clock;
+    clock.start();
+    const qsizetype families = QFontDatabase::families().size();
+    const double fontsMs = double(clock.nsecsElapsed()) / kNsPerMs;
+    const auto buildWindow = [&clock] {
+        clock.restart();
+        { lab3::TLab3Form form; }
+        return double(clock.nsecsElapsed()) / kNsPerMs;
+    };
+    const double firstMs = buildWindow();
+    const double secondMs = buildWindow();
+    std::printf("Start-up inside the process: font database %.1f ms (%lld families), first TLab3Form %.1f ms, "
+                "second %.1f ms\n\n",
+                fontsMs, static_cast<long long>(families), firstMs, secondMs);
+    std::fflush(stdout);
+    if (results.is_open())
+        results << "inside.fonts_ms " << fontsMs << "\ninside.first_form_ms " << firstMs
+                << "\ninside.second_form_ms " << secondMs << '\n';
+
+    std::printf("Half-period accuracy (ms) and repaint per half, the real main window\n");
+    for (const Setting &setting : kSettings) {
+        for (const TimerSide &side : kSides) {
+            lab3bench::HalfPeriodResult r;
+            try {
+                r = lab3bench::HalfPeriodRun(setting.halfPeriodMs, side.type, side.pointer, setting.halves).run();
+            } catch (const std::exception &error) {
+                std::fprintf(stderr, "bench_timing: %s, H = %d ms: %s\n", side.name, setting.halfPeriodMs,
+                             error.what());
+                return 1;
+            }
+            printAccuracy(side, r);
+            printRepaint("green", r.green);
+            printRepaint("red", r.red);
+            std::fflush(stdout);
+            if (results.is_open())
+                writeResult(results, std::string(side.name) + '.' + std::to_string(setting.halfPeriodMs), r);
+        }
+    }
+    return 0;
+}
