@@ -1,4 +1,5 @@
 #include "halfperiodrun.h"
+#include "stats.h"
 
 #include "ui/lab3form.h"
 #include "ui/picturecontrol.h"
@@ -21,15 +22,6 @@ constexpr int kSettleMs = 300;         // first frame painted, loop idle
 constexpr int kSafetyMarginMs = 5000;  // beyond the run's expected length
 constexpr double kNsPerMs = 1e6;
 const QPoint kAwayFromWindow(8, 8);
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 double maximum(const std::vector<double> &values)
 {

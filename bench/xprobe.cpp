@@ -12,6 +12,7 @@
 // kFrameTolerance) what it shows once settled; each program's settled content
 // is taken from one unmeasured launch first. The same rule serves every
 // program.
+#include "stats.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -35,6 +36,8 @@
 extern char **environ;
 
 namespace {
+
+using lab3bench::median;
 
 constexpr double kFrameTolerance = 0.005;  // share of pixels allowed to differ (a focus frame, a caret)
 constexpr int kPollMs = 1;
@@ -219,15 +222,6 @@ private:
 
     Display *display_;
 };
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 struct Summary {
     std::string program;
