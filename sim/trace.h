@@ -57,8 +57,8 @@ struct Trace {
 // `capacity` events; older ones are folded into the starting levels.
 class TraceRecorder final : private IndicatorStateObserver, private CycleObserver {
 public:
-    // About 20 MB of events: hours of the cycle at its default speed, and
-    // the last few minutes at a 1 ms half-period.
+    // About 19 MB of events: some seven hours of the cycle at its default
+    // speed, the last minute at a 1 ms half-period.
     static constexpr std::size_t kDefaultCapacity = std::size_t{1} << 18;
 
     explicit TraceRecorder(const CountdownService &clock, std::size_t capacity = kDefaultCapacity);
