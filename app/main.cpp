@@ -1,5 +1,6 @@
 // Lab3: the exchange of a CPU with an object through an 8255 and an 8253.
 #include "app/commandline.h"
+#include "app/signalclose.h"
 #include "app/tracesession.h"
 #include "ui/lab3form.h"
 
@@ -34,8 +35,11 @@ int main(int argc, char *argv[])
     // Built from the layout table; its creation event has run and it is
     // still hidden.
     lab3::TLab3Form Lab3Form;
-    if (trace)
+    std::optional<lab3::SignalClose> closeOnSignal;
+    if (trace) {
         trace->attach(Lab3Form);
+        closeOnSignal.emplace(Lab3Form);
+    }
     Lab3Form.show();
 
     application.exec();

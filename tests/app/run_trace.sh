@@ -40,11 +40,7 @@ if [ "$mode" = close ]; then
 else
     kill -TERM "$pid"
 fi
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running 10 s after the close request"
+timeout 10 tail --pid="$pid" -f /dev/null || fail "still running 10 s after the close request"
 wait "$pid"
 status=$?
 [ "$status" = 0 ] || fail "exit code $status"
