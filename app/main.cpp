@@ -25,8 +25,7 @@ int main(int argc, char *argv[])
         }
     }
 
-    // Qt takes its own options (-platform and the like); the program reads no
-    // arguments of its own.
+    // Qt still takes its own options (-platform and the like) here.
     QApplication application(argc, argv);
     // Ties the window to its installed menu entry and icon; the title stays
     // the default one, taken from the executable's name.
