@@ -19,7 +19,8 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
             fonts-dejavu-core fonts-dejavu-extra \
             xvfb xauth xdotool x11-utils x11-apps libx11-dev libxtst-dev \
             qt6-svg-dev desktop-file-utils appstream libxml2-utils \
-            dbus-x11
+            dbus-x11 \
+            python3 sigrok-cli gtkwave librsvg2-bin
 
 # Only `make fuzz` needs these.
 FUZZ_PACKAGES := clang libclang-rt-14-dev

@@ -1,10 +1,15 @@
 // Lab3: the exchange of a CPU with an object through an 8255 and an 8253.
+#include "app/commandline.h"
 #include "app/sessionbus.h"
 #include "app/startupmessages.h"
 #include "app/terminationsignals.h"
+#include "app/tracesession.h"
 #include "ui/lab3form.h"
 
 #include <QApplication>
+
+#include <cstdio>
+#include <optional>
 
 namespace {
 char kProgramName[] = "lab3";
@@ -12,13 +17,33 @@ char kProgramName[] = "lab3";
 
 int main(int argc, char *argv[])
 {
+    // The program's own options, read before any window; all other
+    // arguments are ignored.
+    const lab3::CommandLine commandLine = lab3::parseCommandLine(argc, argv);
+    if (commandLine.action != lab3::CommandLine::Action::run)
+        return lab3::finishEarly(commandLine);
+    std::optional<lab3::TraceSession> trace;
+    if (commandLine.traceFile) {
+        trace.emplace(*commandLine.traceFile, commandLine.traceFormat);
+        if (const auto error = trace->open()) {
+            std::fprintf(stderr, "%s\n", qPrintable(*error));
+            return lab3::CommandLine::kExitBadOption;
+        }
+    }
+
     // The toolkit never sees the program's arguments: Qt would take -platform,
-    // -geometry, -style and the like from them. The program reads none.
+    // -geometry, -style and the like from them.
     int toolkitArgc = 1;
     char *toolkitArgv[] = {argc > 0 && argv[0] ? argv[0] : kProgramName, nullptr};
 
     lab3::avoidSessionBusAutolaunch();
     lab3::StartupMessages startup;
+    // Without a display the program ends at once; the trace file it opened
+    // must not stay behind under its temporary name.
+    startup.setOnNoDisplay([&trace] {
+        if (trace)
+            trace->discard();
+    });
     QApplication application(toolkitArgc, toolkitArgv);
     startup.started();
     // Ties the window to its installed menu entry and icon; the title stays
@@ -29,8 +54,16 @@ int main(int argc, char *argv[])
     // still hidden.
     lab3::TLab3Form Lab3Form;
     lab3::TerminationSignals terminationSignals([&Lab3Form] { Lab3Form.close(); });
+    if (trace)
+        trace->attach(Lab3Form);
     Lab3Form.show();
 
     application.exec();
+    if (trace) {
+        if (const auto error = trace->finish()) {
+            std::fprintf(stderr, "%s\n", qPrintable(*error));
+            return 1;
+        }
+    }
     return 0;
 }

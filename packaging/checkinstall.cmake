@@ -65,6 +65,11 @@ execute_process(COMMAND test -x "${PREFIX}/${binary}" RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
     fail("${binary} is not executable")
 endif()
+# The batch trace command sits beside the program and runs from there.
+execute_process(COMMAND "${PREFIX}/${BINDIR}/lab3-trace" --version RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+if(NOT rc EQUAL 0)
+    fail("${BINDIR}/lab3-trace is not installed beside ${BINARY}, or does not run")
+endif()
 
 # The menu entry must start the installed binary and name the installed icon.
 file(STRINGS "${PREFIX}/${desktop_entry}" exec REGEX "^Exec=")

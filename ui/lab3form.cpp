@@ -282,7 +282,10 @@ void TLab3Form::Timer2Timer() { guarded([this] { cycle_.Timer2Timer(); }); }
 void TLab3Form::Timer3Timer() { guarded([this] { cycle_.Timer3Timer(); }); }
 // Unguarded on purpose: the field calls it from its own guarded key, mouse and
 // repeat handlers, so that a refused re-timing can also end an arrow's repeat.
-void TLab3Form::SpinEdit1Change() { cycle_.SpinEdit1Change(SpinEdit1->value()); }
+void TLab3Form::SpinEdit1Change()
+{
+    cycle_.SpinEdit1Change(SpinEdit1->value(), SpinEdit1->text().toStdString());
+}
 void TLab3Form::Button2Click() { guarded([this] { cycle_.Button2Click(); }); }
 
 } // namespace lab3

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/colours.h"
 #include "sim/indicators.h"
 
 #include <QColor>
@@ -8,11 +9,13 @@
 
 namespace lab3 {
 
+constexpr QRgb toQRgb(Rgb colour) { return qRgb(colour.red, colour.green, colour.blue); }
+
 // The schematic's colours.
-inline constexpr QRgb kSilver = qRgb(192, 192, 192);
-inline constexpr QRgb kBlack = qRgb(0, 0, 0);
-inline constexpr QRgb kGreen = qRgb(0, 128, 0);
-inline constexpr QRgb kRed = qRgb(255, 0, 0);
+inline constexpr QRgb kSilver = toQRgb(kSilverRgb);
+inline constexpr QRgb kBlack = toQRgb(kBlackRgb);
+inline constexpr QRgb kGreen = toQRgb(kGreenRgb);
+inline constexpr QRgb kRed = toQRgb(kRedRgb);
 
 // The raised decoder boxes of the bus picture.
 inline constexpr QRgb kBoxFace = qRgb(214, 211, 206);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "sim/traceexport.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace lab3 {
+
+// What the program's own options ask for. The toolkit never sees the
+// arguments, and every argument that is not one of these options is ignored.
+struct CommandLine {
+    // The exit code of a bad option value: before any window opens.
+    static constexpr int kExitBadOption = 2;
+
+    enum class Action { run, help, version, fail };
+    Action action = Action::run;
+    // --trace FILE: record the run and write FILE at the end.
+    std::optional<QString> traceFile;
+    TraceFormat traceFormat = TraceFormat::vcd;
+    // The help or version text for stdout, or the one-line error for stderr.
+    QString text;
+};
+
+// arguments[0] is the program itself.
+CommandLine parseCommandLine(const QStringList &arguments);
+CommandLine parseCommandLine(int argc, char *argv[]);
+
+// Prints the help, version or error text; returns the exit code for it.
+int finishEarly(const CommandLine &commandLine);
+
+} // namespace lab3
