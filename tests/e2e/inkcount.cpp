@@ -1,6 +1,6 @@
 // Helper of the Wayland test (run_wayland.sh), which has only a screenshot:
-//   inkcount expected        the red pixels a red half shows in the window
-//   inkcount count FILE.png  the pixels of the picture that are exactly red
+//   inkcount expected                the red pixels a red half shows in the window
+//   inkcount count FILE.png RRGGBB   the pixels of the picture of exactly that colour
 #include "schematic.h"
 
 #include <QImage>
@@ -16,7 +16,6 @@ using lab3::kIndicators;
 
 // m, m1, circle, arow_l, arow_r during a red half.
 constexpr lab3::e2e::Shown kRedHalf{State::green, State::green_red, State::red, State::green, State::red};
-constexpr QRgb kRed = qRgb(255, 0, 0);
 
 int expectedRed()
 {
@@ -26,15 +25,15 @@ int expectedRed()
     return red;
 }
 
-long countRed(const QImage &image)
+long countColour(const QImage &image, QRgb colour)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    long red = 0;
+    long count = 0;
     for (int y = 0; y < rgb.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        red += std::count(line, line + rgb.width(), kRed);
+        count += std::count(line, line + rgb.width(), colour);
     }
-    return red;
+    return count;
 }
 
 } // namespace
@@ -45,15 +44,17 @@ int main(int argc, char *argv[])
         std::printf("%d\n", expectedRed());
         return 0;
     }
-    if (argc == 3 && std::strcmp(argv[1], "count") == 0) {
+    if (argc == 4 && std::strcmp(argv[1], "count") == 0) {
         const QImage image(QString::fromLocal8Bit(argv[2]));
-        if (image.isNull()) {
-            std::fprintf(stderr, "inkcount: cannot read %s\n", argv[2]);
+        bool isHex = false;
+        const QRgb colour = qRgb(0, 0, 0) | QString::fromLocal8Bit(argv[3]).toUInt(&isHex, 16);
+        if (image.isNull() || !isHex) {
+            std::fprintf(stderr, "inkcount: cannot read %s, or %s is not RRGGBB\n", argv[2], argv[3]);
             return 1;
         }
-        std::printf("%ld\n", countRed(image));
+        std::printf("%ld\n", countColour(image, colour));
         return 0;
     }
-    std::fprintf(stderr, "usage: inkcount expected | count FILE.png\n");
+    std::fprintf(stderr, "usage: inkcount expected | count FILE.png RRGGBB\n");
     return 2;
 }

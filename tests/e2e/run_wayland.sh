@@ -49,12 +49,21 @@ echo "weston: $label"
 expected=$("$inkcount" expected) || fail "inkcount expected"
 shots=$runtime/shots
 mkdir "$shots"
+# Prints how many pixels of a fresh screenshot have the colour RRGGBB.
 shoot() {
     rm -f "$shots"/*.png
     (cd "$shots" && WAYLAND_DISPLAY=$socket weston-screenshooter >/dev/null 2>&1) || return 1
-    "$inkcount" count "$shots"/*.png
+    "$inkcount" count "$shots"/*.png "$1"
 }
-[ "$(shoot)" = 0 ] || fail "red on screen before Start"
+red=ff0000 silver=c0c0c0
+
+# A key sent before the window is on screen would be lost.
+for _ in $(seq 100); do
+    [ "$(shoot $silver)" -gt 0 ] 2>/dev/null && break
+    sleep 0.1
+done
+[ "$(shoot $silver)" -gt 0 ] 2>/dev/null || fail "the window is not on screen"
+[ "$(shoot $red)" = 0 ] || fail "red on screen before Start"
 
 weston_window=$(xdotool search --class '^Weston Compositor$' | head -n 1)
 [ -n "$weston_window" ] || fail "no weston window on the X server"
@@ -63,11 +72,11 @@ xdotool windowfocus --sync "$weston_window" key Return
 # Only a whole red half may show red; the first one comes after the start
 # delay and a green half.
 for _ in $(seq 100); do
-    red=$(shoot) || fail "weston-screenshooter"
-    case $red in
+    seen=$(shoot $red) || fail "weston-screenshooter"
+    case $seen in
     0) sleep 0.05 ;;
-    "$expected") echo "red half: $red red pixels, as expected"; exit 0 ;;
-    *) fail "a screenshot shows $red red pixels; a red half has $expected" ;;
+    "$expected") echo "red half: $seen red pixels, as expected"; exit 0 ;;
+    *) fail "a screenshot shows $seen red pixels; a red half has $expected" ;;
     esac
 done
-fail "no red half within the wait"
+fail "no red half within the wait (did Enter reach Start?)"
