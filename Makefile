@@ -5,6 +5,7 @@ BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
 BUILD_FUZZ ?= build-fuzz
 BUILD_BENCH ?= build-bench
+BUILD_PACKAGE ?= build-package
 FUZZ_SECONDS ?= 600
 BUILD_TYPE ?= RelWithDebInfo
 PREFIX     ?= /usr/local
@@ -20,16 +21,19 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
             xvfb xauth xdotool x11-utils x11-apps libx11-dev libxtst-dev \
             qt6-svg-dev desktop-file-utils appstream libxml2-utils \
             dbus-x11 \
-            python3 sigrok-cli gtkwave librsvg2-bin
+            python3 sigrok-cli gtkwave librsvg2-bin \
+            qt6-wayland weston libglib2.0-bin man-db
 
 # Only `make fuzz` needs these.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # Only `make bench` needs these.
 BENCH_PACKAGES := strace
+# Only `make package` needs these (dpkg-shlibdeps, file and lintian).
+PACKAGE_PACKAGES := dpkg-dev file lintian
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps fuzz-deps build build-sanitize run test test-plain test-sanitize fuzz bench-deps bench install clean
+.PHONY: all deps fuzz-deps build build-sanitize run test test-plain test-sanitize fuzz bench-deps bench package-deps package install clean
 
 all: build
 
@@ -54,6 +58,9 @@ fuzz-deps:
 
 bench-deps:
 	$(call install_missing,$(BENCH_PACKAGES))
+
+package-deps:
+	$(call install_missing,$(PACKAGE_PACKAGES))
 
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
@@ -106,9 +113,22 @@ bench: deps bench-deps
 	cmake --build $(BUILD_BENCH) --target lab3 minimalwindow bench_timing bench_xprobe -j $(JOBS)
 	QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bench/run_bench.sh $(BUILD_BENCH)
 
-# Installs the binary, its menu entry, icons and AppStream metadata under PREFIX.
+# Builds the Debian package in its own folder with Debian's usual build
+# flags and hardening, then checks it with lintian (errors and warnings fail).
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package: deps package-deps
+	cmake -S . -B $(BUILD_PACKAGE) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=None \
+	    -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
+	    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+	cmake --build $(BUILD_PACKAGE) --target lab3 lab3-trace lab3_icon lab3_manpage lab3_changelog -j $(JOBS)
+	cd $(BUILD_PACKAGE) && cpack
+	lintian --info --display-info --fail-on error,warning $(BUILD_PACKAGE)/lab3_*.deb
+
+# Installs the binary, its menu entry, icons, AppStream metadata and manual
+# page under PREFIX.
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_BENCH)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_BENCH) $(BUILD_PACKAGE)

@@ -1,11 +1,13 @@
 # Installs the build tree into PREFIX and checks that a desktop would find
 # lab3 there: every file at its XDG path, the names in the menu entry and the
 # metadata pointing at files that were really installed, both validators
-# clean, and icons of the promised size and format. Every failed check is
+# clean, icons of the promised size and format, a manual page that renders
+# without warnings, and the menu entry started through GIO with a PATH that
+# lacks the prefix (under Xvfb). Every failed check is
 # reported (SEND_ERROR), and any of them makes the script exit non-zero.
 # Run by ctest (test "install"); the -D arguments come from CMakeLists.txt.
 
-foreach(var BUILD_DIR PREFIX BINDIR DATADIR APP_ID BINARY ICON_SIZE)
+foreach(var BUILD_DIR PREFIX BINDIR DATADIR MANDIR APP_ID BINARY ICON_SIZE LAUNCHER X11PROBE)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "checkinstall: -D ${var}=... is missing")
     endif()
@@ -52,8 +54,9 @@ set(desktop_entry ${DATADIR}/applications/${APP_ID}.desktop)
 set(icon_svg ${icons}/scalable/apps/${APP_ID}.svg)
 set(icon_png ${icons}/${size_dir}/apps/${APP_ID}.png)
 set(metainfo ${DATADIR}/metainfo/${APP_ID}.metainfo.xml)
+set(manpage ${MANDIR}/man1/${BINARY}.1.gz)
 set(missing "")
-foreach(path IN ITEMS ${binary} ${desktop_entry} ${icon_svg} ${icon_png} ${metainfo})
+foreach(path IN ITEMS ${binary} ${desktop_entry} ${icon_svg} ${icon_png} ${metainfo} ${manpage})
     if(NOT EXISTS "${PREFIX}/${path}")
         list(APPEND missing ${path})
     endif()
@@ -71,12 +74,19 @@ if(NOT rc EQUAL 0)
     fail("${BINDIR}/lab3-trace is not installed beside ${BINARY}, or does not run")
 endif()
 
-# The menu entry must start the installed binary and name the installed icon.
+# The menu entry must start the installed binary by its absolute path (quoted
+# when the path has a space) and name the installed icon.
 file(STRINGS "${PREFIX}/${desktop_entry}" exec REGEX "^Exec=")
 file(STRINGS "${PREFIX}/${desktop_entry}" icon REGEX "^Icon=")
-string(REGEX REPLACE "^Exec=([^ ]*).*" "\\1" exec "${exec}")
+if(exec MATCHES "^Exec=\"([^\"]*)\"")
+    set(exec "${CMAKE_MATCH_1}")
+elseif(exec MATCHES "^Exec=([^ ]*)")
+    set(exec "${CMAKE_MATCH_1}")
+endif()
 string(REGEX REPLACE "^Icon=" "" icon "${icon}")
-check_names_file("Exec" "${BINDIR}" "${exec}")
+if(NOT exec STREQUAL "${PREFIX}/${binary}")
+    fail("Exec '${exec}' is not the installed program ${PREFIX}/${binary}")
+endif()
 check_names_file("Icon" "${icons}/scalable/apps" "${icon}.svg")
 check_names_file("Icon" "${icons}/${size_dir}/apps" "${icon}.png")
 run_clean(desktop-file-utils "" desktop-file-validate "${PREFIX}/${desktop_entry}")
@@ -118,6 +128,23 @@ if(rc STREQUAL "no such file or directory")
     fail("xmllint is missing (Debian package libxml2-utils)")
 elseif(NOT rc EQUAL 0 OR NOT root STREQUAL "svg")
     fail("${icon_svg} does not parse as SVG (root '${root}'): ${err}")
+endif()
+
+# The manual page: man renders it with groff's warnings on and says nothing.
+execute_process(COMMAND man --warnings -l "${PREFIX}/${manpage}"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE page ERROR_VARIABLE err)
+if(rc STREQUAL "no such file or directory")
+    fail("man is missing (Debian package man-db)")
+elseif(NOT rc EQUAL 0 OR NOT err STREQUAL "" OR NOT page MATCHES "NAME\n +lab3 ")
+    fail("man --warnings -l ${manpage} (exit ${rc}): ${err}")
+endif()
+
+# The menu entry as a desktop starts it.
+execute_process(COMMAND "${LAUNCHER}" "${PREFIX}/${desktop_entry}" "${PREFIX}/${binary}" "${X11PROBE}"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message(STATUS "launching the menu entry (exit ${rc}):\n${out}${err}")
+if(NOT rc EQUAL 0)
+    fail("the installed menu entry did not start the installed program")
 endif()
 
 message(STATUS "checked the install into ${PREFIX}")
