@@ -18,7 +18,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
             libgtest-dev libgmock-dev \
             qt6-base-dev qt6-base-dev-tools libgl-dev \
             fonts-dejavu-core fonts-dejavu-extra \
-            xvfb xauth xdotool x11-utils x11-apps libx11-dev libxtst-dev \
+            xvfb xauth xdotool x11-utils x11-apps libx11-dev libxtst-dev libxcb1-dev \
             qt6-svg-dev desktop-file-utils appstream libxml2-utils \
             dbus-x11 \
             python3 sigrok-cli gtkwave librsvg2-bin \

@@ -1,10 +1,12 @@
 #include "ui/spinedit.h"
+#include "ui/selectionreader.h"
 #include "ui/spinbuttons.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QStyle>
 
 #include <algorithm>
@@ -45,6 +47,7 @@ SpinEdit::SpinEdit(CountdownService &timers, ErrorReport report, QWidget *parent
     placeButtons();
 
     connect(this, &QLineEdit::textChanged, this, &SpinEdit::textWasChanged);
+    pasteReader_ = new SelectionReader(this);
 }
 
 std::int32_t SpinEdit::value() const { return readValue(text().toStdString(), settings_); }
@@ -79,6 +82,11 @@ void SpinEdit::textWasChanged()
 
 void SpinEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Paste) && pasteReader_->available()) {
+        pasteWhenArrived(false);
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down: {
@@ -107,6 +115,28 @@ void SpinEdit::keyPressEvent(QKeyEvent *event)
         }
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void SpinEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::MiddleButton && pasteReader_->available()) {
+        deselect();
+        pasteWhenArrived(true);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+// The text goes in where the cursor is when it arrives, as the text box's
+// own paste would put it: an empty text only replaces a selection.
+void SpinEdit::pasteWhenArrived(bool fromSelection)
+{
+    using Source = SelectionReader::Source;
+    pasteReader_->request(fromSelection ? Source::Selection : Source::Clipboard, [this](const QString &text) {
+        if (!isReadOnly() && (!text.isEmpty() || hasSelectedText()))
+            insert(text);
+    });
 }
 
 int SpinEdit::heightForFont(const QFont &font)

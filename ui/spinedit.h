@@ -10,6 +10,7 @@
 namespace lab3 {
 
 class SpinButtons;
+class SelectionReader;
 
 // The speed field: a one-line text box with an up/down arrow pair in its right
 // end. Its state is its text alone; value() reads the text anew each time.
@@ -49,18 +50,21 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void step(StepDirection direction);
     void fireChange();
     void textWasChanged();
     void placeButtons();
+    void pasteWhenArrived(bool fromSelection);
 
     SpeedFieldSettings settings_;
     ErrorReport report_;
     std::function<void()> onChange_;
     std::function<void()> beep_;
     SpinButtons *buttons_ = nullptr;
+    SelectionReader *pasteReader_ = nullptr;
     bool stepping_ = false;
 };
 

@@ -320,6 +320,40 @@ TEST_F(Lab3EndToEnd, ClosingWhileTheDownArrowIsHeldInTheCycleExitsWithZero)
 
 // Qt's own command-line options must not reach the toolkit: each run with
 // one of them shows the same caption, size and pixels as a run without.
+// A clipboard owner that never answers must not stop the cycle: the halves
+// go on while the paste waits, and the late paste is no paste.
+TEST_F(Lab3EndToEnd, AStuckClipboardOwnerDoesNotStopTheCycle)
+{
+    x_.click(window_, kStartButton);
+    const auto firstRed = waitForColour(watchPoint(Indicator::circle), kRed, kChangeTimeout);
+    ASSERT_TRUE(firstRed) << "the cycle did not start";
+
+    x_.click(window_, kSpeedFieldText);
+    x_.clearClipboard();
+    x_.tap(XK_v, XK_Control_L);
+    const auto green = waitForColour(watchPoint(Indicator::circle), kGreen, kDefaultHalf + kTolerance * 2);
+    ASSERT_TRUE(green) << "no green half while the paste waited";
+    const auto red = waitForColour(watchPoint(Indicator::circle), kRed, kDefaultHalf + kTolerance * 2);
+    ASSERT_TRUE(red) << "no red half while the paste waited";
+    expectLasts("green half during a stuck paste", *red - *green, kDefaultHalf);
+    x_.tap(XK_v, XK_Control_L);
+    x_.tap(XK_Insert, XK_Shift_L);
+    EXPECT_EQ(speedFieldText(), "400");
+}
+
+// Pasted text is taken unfiltered, a leading byte order mark included; such
+// a text is unreadable.
+TEST_F(Lab3EndToEnd, PasteKeepsALeadingByteOrderMark)
+{
+    const std::string bomFive = "\xEF\xBB\xBF" "5";
+    x_.click(window_, kSpeedFieldText);
+    x_.tap(XK_a, XK_Control_L);
+    x_.clearClipboard(); // the request waits for the helper, the owner from now on
+    x_.tap(XK_v, XK_Control_L);
+    ASSERT_TRUE(x_.serveClipboard(bomFive, kClipboardTimeout)) << "the program never asked for the text";
+    EXPECT_EQ(speedFieldText(), bomFive);
+}
+
 TEST_F(Lab3EndToEnd, ToolkitOptionsOnTheCommandLineChangeNothing)
 {
     const QRect client(QPoint(0, 0), kSchematicExtent);

@@ -5,7 +5,9 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <bit>
+#include <iterator>
 #include <cstddef>
 #include <cstring>
 #include <stdexcept>
@@ -212,6 +214,50 @@ void XDisplay::clearClipboard() const
 {
     XSetSelectionOwner(display_, XInternAtom(display_, "CLIPBOARD", False), helper_, CurrentTime);
     XSync(display_, False);
+}
+
+bool XDisplay::serveClipboard(const std::string &utf8, std::chrono::milliseconds timeout) const
+{
+    using std::chrono::steady_clock;
+    constexpr std::chrono::milliseconds kQuietAfterAnswer{300};
+    const Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+    const Atom targets = XInternAtom(display_, "TARGETS", False);
+    const Atom textTargets[] = {XInternAtom(display_, "UTF8_STRING", False),
+                                XInternAtom(display_, "text/plain;charset=utf-8", False)};
+    XSetSelectionOwner(display_, clipboard, helper_, CurrentTime);
+    XSync(display_, False);
+
+    const auto deadline = steady_clock::now() + timeout;
+    std::optional<steady_clock::time_point> answeredAt;
+    while (steady_clock::now() < deadline && !(answeredAt && steady_clock::now() > *answeredAt + kQuietAfterAnswer)) {
+        XEvent event{};
+        if (!XCheckTypedWindowEvent(display_, helper_, SelectionRequest, &event)) {
+            std::this_thread::sleep_for(kSelectionPoll);
+            continue;
+        }
+        const XSelectionRequestEvent &request = event.xselectionrequest;
+        XEvent reply{};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.requestor = request.requestor;
+        reply.xselection.selection = request.selection;
+        reply.xselection.target = request.target;
+        reply.xselection.time = request.time;
+        reply.xselection.property = request.property == None ? request.target : request.property;
+        if (request.target == targets) {
+            const Atom offered[] = {targets, textTargets[0], textTargets[1]};
+            XChangeProperty(display_, request.requestor, reply.xselection.property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char *>(offered), int(std::size(offered)));
+        } else if (std::find(std::begin(textTargets), std::end(textTargets), request.target) != std::end(textTargets)) {
+            XChangeProperty(display_, request.requestor, reply.xselection.property, request.target, 8,
+                            PropModeReplace, reinterpret_cast<const unsigned char *>(utf8.data()), int(utf8.size()));
+            answeredAt = steady_clock::now();
+        } else {
+            reply.xselection.property = None;
+        }
+        XSendEvent(display_, request.requestor, False, NoEventMask, &reply);
+        XSync(display_, False);
+    }
+    return answeredAt.has_value();
 }
 
 std::optional<std::string> XDisplay::clipboardText(std::chrono::milliseconds timeout) const

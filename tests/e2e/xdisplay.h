@@ -58,7 +58,13 @@ public:
     void close(WindowId window) const;
 
     // Takes the CLIPBOARD selection, so that a later copy shows as a new owner.
+    // Until serveClipboard() the helper owns it and answers no request, as a
+    // stuck owner would.
     void clearClipboard() const;
+    // Owns the CLIPBOARD and answers requests for text with `utf8`, as they
+    // are, until one has been answered and none came for a moment, or
+    // `timeout` passed; whether any was answered.
+    bool serveClipboard(const std::string &utf8, std::chrono::milliseconds timeout) const;
     // Once another client owns the CLIPBOARD, its text as UTF-8, asked of that
     // owner; nothing when no copy arrives within `timeout`.
     std::optional<std::string> clipboardText(std::chrono::milliseconds timeout) const;

@@ -1,0 +1,182 @@
+#include "ui/selectionreader.h"
+
+#include <QGuiApplication>
+#include <QSocketNotifier>
+#include <QStringDecoder>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace lab3 {
+
+namespace {
+
+constexpr std::uint32_t kAllOfIt = 0x1fffffff; // in 32-bit units
+
+struct FreeDeleter {
+    void operator()(void *p) const { std::free(p); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+} // namespace
+
+SelectionReader::SelectionReader(QObject *parent) : QObject(parent)
+{
+    patience_.setSingleShot(true);
+    patience_.setInterval(kPatience);
+    connect(&patience_, &QTimer::timeout, this, [this] { finish(false); });
+
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    int screenNumber = 0;
+    xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return;
+    }
+    connection_ = connection;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    window_ = xcb_generate_id(connection_);
+    // An unmapped window of our own receives the text as a property; the
+    // property events carry the pieces of a long text.
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screens.data->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    clipboard_ = atom("CLIPBOARD");
+    utf8_ = atom("UTF8_STRING");
+    incr_ = atom("INCR");
+    property_ = atom("LAB3_PASTE");
+    xcb_flush(connection_);
+
+    notifier_ = new QSocketNotifier(xcb_get_file_descriptor(connection_), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &SelectionReader::readEvents);
+}
+
+SelectionReader::~SelectionReader()
+{
+    if (connection_)
+        xcb_disconnect(connection_);
+}
+
+std::uint32_t SelectionReader::atom(const char *name) const
+{
+    const auto cookie = xcb_intern_atom(connection_, 0, std::uint16_t(std::strlen(name)), name);
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection_, cookie, nullptr));
+    return reply ? reply->atom : std::uint32_t(XCB_ATOM_NONE);
+}
+
+void SelectionReader::request(Source source, std::function<void(const QString &)> done)
+{
+    if (!connection_)
+        return;
+    done_ = std::move(done);
+    data_.clear();
+    waiting_ = true;
+    incremental_ = false;
+    // A piece of an older, dropped answer must not join this one.
+    xcb_delete_property(connection_, window_, property_);
+    xcb_convert_selection(connection_, window_, source == Source::Clipboard ? clipboard_ : std::uint32_t(XCB_ATOM_PRIMARY), utf8_,
+                          property_, XCB_CURRENT_TIME);
+    xcb_flush(connection_);
+    patience_.start();
+}
+
+void SelectionReader::readEvents()
+{
+    while (xcb_generic_event_t *event = xcb_poll_for_event(connection_)) {
+        const Reply<xcb_generic_event_t> owned(event);
+        handle(event);
+    }
+    if (xcb_connection_has_error(connection_)) {
+        notifier_->setEnabled(false);
+        finish(false);
+    }
+}
+
+void SelectionReader::handle(const void *generic)
+{
+    if (!waiting_)
+        return;
+    switch (static_cast<const xcb_generic_event_t *>(generic)->response_type & ~0x80) {
+    case XCB_SELECTION_NOTIFY: {
+        const auto &notify = *static_cast<const xcb_selection_notify_event_t *>(generic);
+        if (notify.requestor != window_ || incremental_)
+            return;
+        if (notify.property == XCB_ATOM_NONE) {
+            finish(false); // the owner has no text
+            return;
+        }
+        bool incremental = false;
+        if (!readProperty(&incremental))
+            finish(false);
+        else if (incremental) {
+            incremental_ = true; // deleting the property asked for the first piece
+            patience_.start();
+        } else
+            finish(true);
+        return;
+    }
+    case XCB_PROPERTY_NOTIFY: {
+        const auto &notify = *static_cast<const xcb_property_notify_event_t *>(generic);
+        if (!incremental_ || notify.window != window_ || notify.atom != property_
+            || notify.state != XCB_PROPERTY_NEW_VALUE)
+            return;
+        patience_.start();
+        const qsizetype before = data_.size();
+        if (!readProperty(nullptr))
+            finish(false);
+        else if (data_.size() == before)
+            finish(true); // an empty piece ends a long text
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// Appends the property's bytes to data_ and deletes it, which tells an
+// owner sending a long text to send the next piece.
+bool SelectionReader::readProperty(bool *incremental)
+{
+    const auto cookie = xcb_get_property(connection_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, kAllOfIt);
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection_, cookie, nullptr));
+    xcb_flush(connection_);
+    if (!reply)
+        return false;
+    if (incremental && reply->type == incr_) {
+        *incremental = true;
+        return true;
+    }
+    if (reply->type == XCB_ATOM_NONE)
+        return true; // no bytes at all
+    if (reply->format != 8)
+        return false;
+    data_.append(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                 xcb_get_property_value_length(reply.get()));
+    return true;
+}
+
+void SelectionReader::finish(bool arrived)
+{
+    if (!waiting_)
+        return;
+    waiting_ = false;
+    incremental_ = false;
+    patience_.stop();
+    auto done = std::move(done_);
+    done_ = nullptr;
+    QByteArray data = std::move(data_);
+    data_.clear();
+    if (!arrived || !done)
+        return;
+    // Taken as it is: the toolkit's own conversion would drop a leading BOM.
+    QStringDecoder decode(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    done(decode(data));
+}
+
+} // namespace lab3

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+
+class QSocketNotifier;
+struct xcb_connection_t;
+
+namespace lab3 {
+
+// Reads the text of an X selection without blocking the event loop. The
+// toolkit's own clipboard waits seconds for an owner that does not answer,
+// and the cycle's ticks stop meanwhile; this asks on a second connection
+// and delivers the text when it arrives. The bytes are decoded as they are,
+// so a leading byte order mark stays part of the text.
+class SelectionReader : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Source { Clipboard, Selection };
+
+    explicit SelectionReader(QObject *parent = nullptr);
+    ~SelectionReader() override;
+
+    // Only on X11; elsewhere the toolkit's clipboard is used as it is.
+    bool available() const { return connection_ != nullptr; }
+
+    // Asks the owner of `source` for its text; `done` runs once it has all
+    // arrived. A newer request drops an older one, and an owner silent for
+    // kPatience gives no paste.
+    void request(Source source, std::function<void(const QString &)> done);
+
+    static constexpr int kPatience = 5000; // ms without a word from the owner
+
+private:
+    void readEvents();
+    void handle(const void *event); // an xcb event; its type is anonymous in xcb.h
+    bool readProperty(bool *incremental);
+    void finish(bool arrived);
+    std::uint32_t atom(const char *name) const;
+
+    xcb_connection_t *connection_ = nullptr;
+    QSocketNotifier *notifier_ = nullptr;
+    std::uint32_t window_ = 0;
+    std::uint32_t clipboard_ = 0, utf8_ = 0, incr_ = 0, property_ = 0;
+    QTimer patience_;
+    std::function<void(const QString &)> done_;
+    QByteArray data_;
+    bool waiting_ = false;
+    bool incremental_ = false;
+};
+
+} // namespace lab3
