@@ -36,12 +36,20 @@ struct Slot {
     std::optional<std::string_view> onBlock;
 };
 
-Slot slotOf(Indicator indicator)
+// Looked up once: the checks run for every pixel, in the middle of 400 ms halves.
+const Slot &slotOf(Indicator indicator)
 {
-    const ComponentRecord &record = slotRecord(indicator);
-    if (record.parent == windowRecord().name)
-        return {toQRect(windowRect(record)), std::nullopt};
-    return {toQRect(windowRect(record)), record.parent};
+    static const std::map<Indicator, Slot> byIndicator = [] {
+        std::map<Indicator, Slot> result;
+        for (Indicator each : kIndicators) {
+            const ComponentRecord &record = slotRecord(each);
+            const bool onWindow = record.parent == windowRecord().name;
+            result[each] = {toQRect(windowRect(record)),
+                            onWindow ? std::nullopt : std::optional<std::string_view>(record.parent)};
+        }
+        return result;
+    }();
+    return byIndicator.at(indicator);
 }
 
 using Part = SamplePoint::Part;
@@ -108,7 +116,7 @@ QRect slotRect(Indicator indicator)
 bool isCovered(Indicator indicator, QPoint windowPixel)
 {
     static const std::vector<Block> kBlocks = blocks();
-    const Slot slot = slotOf(indicator);
+    const Slot &slot = slotOf(indicator);
     return std::any_of(kBlocks.begin(), kBlocks.end(), [&](const Block &block) {
         return block.name != slot.onBlock && block.rect.contains(windowPixel);
     });
