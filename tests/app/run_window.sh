@@ -37,11 +37,14 @@ click | enter)
         xdotool key --window "$win" Return
     fi
     # The first red half comes after the start delay and one green half.
+    # Judged by the probe that saw it: a second look may fall in the next
+    # green half.
+    seen_red=
     for _ in $(seq 100); do
-        [ "$(lamp $red)" != 0 ] && break
+        [ "$(lamp $red)" != 0 ] && { seen_red=1; break; }
         sleep 0.1
     done
-    [ "$(lamp $red)" != 0 ] || fail "the alternation did not start"
+    [ -n "$seen_red" ] || fail "the alternation did not start"
     echo "alternation running"
     ;;
 *) fail "unknown mode $mode" ;;
