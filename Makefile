@@ -110,7 +110,7 @@ fuzz: deps fuzz-deps
 # summary table; bench/RESULTS.md says what the figures mean.
 bench: deps bench-deps
 	cmake -S . -B $(BUILD_BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD_BENCH) --target lab3 minimalwindow bench_timing bench_xprobe -j $(JOBS)
+	cmake --build $(BUILD_BENCH) --target lab3 lab3layout minimalwindow bench_timing bench_xprobe -j $(JOBS)
 	QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bench/run_bench.sh $(BUILD_BENCH)
 
 # Builds the Debian package in its own folder with Debian's usual build

@@ -55,8 +55,9 @@ set(icon_svg ${icons}/scalable/apps/${APP_ID}.svg)
 set(icon_png ${icons}/${size_dir}/apps/${APP_ID}.png)
 set(metainfo ${DATADIR}/metainfo/${APP_ID}.metainfo.xml)
 set(manpage ${MANDIR}/man1/${BINARY}.1.gz)
+set(trace_manpage ${MANDIR}/man1/lab3-trace.1.gz)
 set(missing "")
-foreach(path IN ITEMS ${binary} ${desktop_entry} ${icon_svg} ${icon_png} ${metainfo} ${manpage})
+foreach(path IN ITEMS ${binary} ${desktop_entry} ${icon_svg} ${icon_png} ${metainfo} ${manpage} ${trace_manpage})
     if(NOT EXISTS "${PREFIX}/${path}")
         list(APPEND missing ${path})
     endif()
@@ -130,14 +131,17 @@ elseif(NOT rc EQUAL 0 OR NOT root STREQUAL "svg")
     fail("${icon_svg} does not parse as SVG (root '${root}'): ${err}")
 endif()
 
-# The manual page: man renders it with groff's warnings on and says nothing.
-execute_process(COMMAND man --warnings -l "${PREFIX}/${manpage}"
-    RESULT_VARIABLE rc OUTPUT_VARIABLE page ERROR_VARIABLE err)
-if(rc STREQUAL "no such file or directory")
-    fail("man is missing (Debian package man-db)")
-elseif(NOT rc EQUAL 0 OR NOT err STREQUAL "" OR NOT page MATCHES "NAME\n +lab3 ")
-    fail("man --warnings -l ${manpage} (exit ${rc}): ${err}")
-endif()
+# The manual pages: man renders them with groff's warnings on and says nothing.
+foreach(page IN ITEMS ${manpage} ${trace_manpage})
+    get_filename_component(name "${page}" NAME_WE)
+    execute_process(COMMAND man --warnings -l "${PREFIX}/${page}"
+        RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE err)
+    if(rc STREQUAL "no such file or directory")
+        fail("man is missing (Debian package man-db)")
+    elseif(NOT rc EQUAL 0 OR NOT err STREQUAL "" OR NOT text MATCHES "NAME\n +${name} ")
+        fail("man --warnings -l ${page} (exit ${rc}): ${err}")
+    endif()
+endforeach()
 
 # The menu entry as a desktop starts it.
 execute_process(COMMAND "${LAUNCHER}" "${PREFIX}/${desktop_entry}" "${PREFIX}/${binary}" "${X11PROBE}"

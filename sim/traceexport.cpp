@@ -22,22 +22,22 @@ constexpr State kOutputRed[] = {State::green_red};
 // In the order of the handshake: the clicks, the object, the buses, the
 // counter, the control arrow, then the half-period.
 constexpr TraceSignal kSignals[] = {
-    {"start", "Start", SignalKind::pulse, kBlackRgb},
-    {"stop", "Stop", SignalKind::pulse, kBlackRgb},
-    {"lamp_green", "lamp, green", SignalKind::wire, kGreenRgb, Indicator::circle, kGreenOnly},
-    {"lamp_red", "lamp, red", SignalKind::wire, kRedRgb, Indicator::circle, kRedOnly},
-    {"readiness_arrow_green", "readiness arrow, green", SignalKind::wire, kGreenRgb, Indicator::arow_l,
+    {"start", "Start", SignalKind::pulse, kBlack},
+    {"stop", "Stop", SignalKind::pulse, kBlack},
+    {"lamp_green", "lamp, green", SignalKind::wire, kGreen, Indicator::circle, kGreenOnly},
+    {"lamp_red", "lamp, red", SignalKind::wire, kRed, Indicator::circle, kRedOnly},
+    {"readiness_arrow_green", "readiness arrow, green", SignalKind::wire, kGreen, Indicator::arow_l,
      kGreenOnly},
-    {"bus_green", "bus, green", SignalKind::wire, kGreenRgb, Indicator::m, kGreenOnly},
-    {"counter0_gate_green", "gate of counter 0, green", SignalKind::wire, kGreenRgb, Indicator::m1,
+    {"bus_green", "bus, green", SignalKind::wire, kGreen, Indicator::m, kGreenOnly},
+    {"counter0_gate_green", "gate of counter 0, green", SignalKind::wire, kGreen, Indicator::m1,
      kGateGreen},
-    {"counter0_out_green", "output of counter 0, green", SignalKind::wire, kGreenRgb, Indicator::m1,
+    {"counter0_out_green", "output of counter 0, green", SignalKind::wire, kGreen, Indicator::m1,
      kOutputGreen},
-    {"counter0_out_red", "output of counter 0, red", SignalKind::wire, kRedRgb, Indicator::m1, kOutputRed},
-    {"control_arrow_green", "control arrow, green", SignalKind::wire, kGreenRgb, Indicator::arow_r,
+    {"counter0_out_red", "output of counter 0, red", SignalKind::wire, kRed, Indicator::m1, kOutputRed},
+    {"control_arrow_green", "control arrow, green", SignalKind::wire, kGreen, Indicator::arow_r,
      kGreenOnly},
-    {"control_arrow_red", "control arrow, red", SignalKind::wire, kRedRgb, Indicator::arow_r, kRedOnly},
-    {"half_period", "half-period, ms", SignalKind::number, kBlackRgb},
+    {"control_arrow_red", "control arrow, red", SignalKind::wire, kRed, Indicator::arow_r, kRedOnly},
+    {"half_period", "half-period, ms", SignalKind::number, kBlack},
 };
 constexpr std::size_t kSignalCount = std::size(kSignals);
 

@@ -42,7 +42,7 @@ std::string colour(Rgb rgb)
 {
     constexpr char kHex[] = "0123456789abcdef";
     std::string text = "#";
-    for (const std::uint8_t part : {rgb.red, rgb.green, rgb.blue}) {
+    for (const int part : {redOf(rgb), greenOf(rgb), blueOf(rgb)}) {
         text += kHex[part >> 4];
         text += kHex[part & 0xf];
     }

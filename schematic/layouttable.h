@@ -1,7 +1,10 @@
 #pragma once
 
+#include "schematic/geometry.h"
+#include "sim/indicators.h"
+
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <variant>
@@ -62,14 +65,27 @@ struct ComponentRecord {
     Binding binding;
 };
 
+// Every component by its name, in creation order.
+enum class Component {
+#define LAB3_COMPONENT(name, ...) name,
+#include "schematic/components.def"
+};
+
 // The window's own record.
 const ComponentRecord &windowRecord();
 
 // The 57 components in creation order: each panel is followed at once by its
-// own components.
+// own components. A component's place here is its Component value.
 std::span<const ComponentRecord> componentRecords();
+const ComponentRecord &record(Component component);
 
-const ComponentRecord *findRecord(std::string_view name);
+// Where a component stands in the window's client area: its stored
+// rectangle moved by its parents' offsets.
+Rect windowRect(const ComponentRecord &record);
+
+// One of the pictures that share the indicator's slot: its rectangle is the
+// slot, its parent the control the slot lies on.
+const ComponentRecord &slotRecord(Indicator indicator);
 
 // Panels, push buttons and the speed field are child windows; labels and
 // pictures are painted on their parent; timers are not shown at all.
@@ -82,10 +98,6 @@ std::vector<std::string_view> tabSequence();
 
 // Largest right and bottom edge among the window's visible components: the
 // room the content needs before scroll bars appear.
-struct Extent {
-    int width;
-    int height;
-};
-Extent scrollExtent();
+Size scrollExtent();
 
 } // namespace lab3

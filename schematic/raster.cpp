@@ -1,4 +1,4 @@
-#include "raster.h"
+#include "schematic/raster.h"
 
 #include <array>
 
@@ -9,20 +9,17 @@ namespace {
 constexpr std::array kArrowheadHalfHeights{0, 1, 2, 3};
 } // namespace
 
-Raster::Raster(QSize size, QRgb background)
-    : image_(size, QImage::Format_RGB32)
+Raster::Raster(Size size, Rgb background)
+    : pixels_(size, background)
 {
-    image_.fill(background);
 }
 
-void Raster::setPixel(int x, int y, QRgb colour)
+void Raster::setPixel(int x, int y, Rgb colour)
 {
-    // Every drawing lies inside its picture; a stray pixel is a slip in a table.
-    Q_ASSERT(image_.rect().contains(x, y));
-    image_.setPixel(x, y, colour);
+    pixels_.setPixel({x, y}, colour);
 }
 
-void Raster::fillRun(const Run &run, QRgb colour)
+void Raster::fillRun(const Run &run, Rgb colour)
 {
     for (int i = run.first; i <= run.last; ++i) {
         if (run.along == Run::Along::row)
@@ -32,7 +29,7 @@ void Raster::fillRun(const Run &run, QRgb colour)
     }
 }
 
-void Raster::fillWire(const Run &centre, int thickness, QRgb colour)
+void Raster::fillWire(const Run &centre, int thickness, Rgb colour)
 {
     const int half = thickness / 2;
     for (int offset = -half; offset <= half; ++offset) {
@@ -42,19 +39,19 @@ void Raster::fillWire(const Run &centre, int thickness, QRgb colour)
     }
 }
 
-void Raster::fillBlock(int left, int top, int right, int bottom, QRgb colour)
+void Raster::fillBlock(int left, int top, int right, int bottom, Rgb colour)
 {
     for (int y = top; y <= bottom; ++y)
         fillRun(rowRun(y, left, right), colour);
 }
 
-void Raster::drawArrowhead(QPoint tip, Pointing pointing, QRgb colour)
+void Raster::drawArrowhead(Point tip, Pointing pointing, Rgb colour)
 {
     // The head widens away from the tip, i.e. against the pointing direction.
     const int back = pointing == Pointing::left ? 1 : -1;
-    int column = tip.x();
+    int column = tip.x;
     for (int half : kArrowheadHalfHeights) {
-        fillRun(columnRun(column, tip.y() - half, tip.y() + half), colour);
+        fillRun(columnRun(column, tip.y - half, tip.y + half), colour);
         column += back;
     }
 }

@@ -1,21 +1,19 @@
-#include "busdrawing.h"
+#include "schematic/busdrawing.h"
 
-#include "glyphs.h"
-#include "pictures.h"
-#include "raster.h"
-
-#include <QPoint>
+#include "schematic/glyphs.h"
+#include "schematic/raster.h"
 
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace lab3 {
 
 namespace {
 
+constexpr Size kBusPictureSize{152, 497};
 constexpr int kWireThickness = 3;
-constexpr QRgb kLettering = kBlack;
 
 // A horizontal wire by its centre row; the arrowheads sit on its ends.
 struct HorizontalWire {
@@ -58,8 +56,8 @@ constexpr std::array kVerticalWires{
 
 // Where a branch leaves a bus or a tap leaves a branch.
 constexpr std::array kJunctionDots{
-    QPoint{91, 26},   QPoint{127, 63},  QPoint{16, 135},  QPoint{107, 135},
-    QPoint{127, 85},  QPoint{107, 157}, QPoint{127, 323}, QPoint{107, 397},
+    Point{91, 26},   Point{127, 63},  Point{16, 135},  Point{107, 135},
+    Point{127, 85},  Point{107, 157}, Point{127, 323}, Point{107, 397},
 };
 
 // Junction dot: a 5 x 5 core with a 3-pixel cap above and below, so its
@@ -70,7 +68,7 @@ constexpr int kDotHalfHeight = 3;
 
 struct Word {
     std::string_view text;
-    QPoint at;
+    Point at;
 };
 
 // Bus names, each above its bus.
@@ -94,7 +92,7 @@ constexpr int kInputNameColumn = 21;
 struct Decoder {
     int boxTop;
     int boxBottom;
-    QPoint label;
+    Point label;
     std::array<int, kDecoderInputs> inputCentreRows;
     std::array<int, kDecoderInputs> inputNameTopRows;
 };
@@ -104,7 +102,7 @@ constexpr std::array kDecoders{
     Decoder{401, 489, {51, 412}, {407, 421, 436, 452, 468, 485}, {396, 411, 425, 442, 458, 474}}, // PT "CS2"
 };
 
-void drawHorizontalWire(Raster &raster, const HorizontalWire &wire, QRgb ink)
+void drawHorizontalWire(Raster &raster, const HorizontalWire &wire, Rgb ink)
 {
     raster.fillWire(rowRun(wire.centreRow, wire.firstColumn, wire.lastColumn), kWireThickness, ink);
     if (wire.leftTipColumn)
@@ -113,35 +111,35 @@ void drawHorizontalWire(Raster &raster, const HorizontalWire &wire, QRgb ink)
         raster.drawArrowhead({*wire.rightTipColumn, wire.centreRow}, Pointing::right, ink);
 }
 
-void drawJunctionDot(Raster &raster, QPoint centre, QRgb ink)
+void drawJunctionDot(Raster &raster, Point centre, Rgb ink)
 {
-    raster.fillBlock(centre.x() - kDotCoreHalf, centre.y() - kDotCoreHalf,
-                     centre.x() + kDotCoreHalf, centre.y() + kDotCoreHalf, ink);
-    raster.fillBlock(centre.x() - kDotCapHalfWidth, centre.y() - kDotHalfHeight,
-                     centre.x() + kDotCapHalfWidth, centre.y() + kDotHalfHeight, ink);
+    raster.fillBlock(centre.x - kDotCoreHalf, centre.y - kDotCoreHalf,
+                     centre.x + kDotCoreHalf, centre.y + kDotCoreHalf, ink);
+    raster.fillBlock(centre.x - kDotCapHalfWidth, centre.y - kDotHalfHeight,
+                     centre.x + kDotCapHalfWidth, centre.y + kDotHalfHeight, ink);
 }
 
 // A raised box: lit on the left and along the start of its top edge,
 // shaded on the right and at the bottom.
-void drawDecoderBox(Raster &raster, const Decoder &decoder)
+void drawDecoderBox(Raster &raster, const Decoder &decoder, const SchematicColours &colours)
 {
     const int top = decoder.boxTop;
     const int bottom = decoder.boxBottom;
-    raster.fillBlock(kBoxLeft, top, kBoxRight, bottom, kBoxFace);
-    raster.fillRun(columnRun(kBoxLeft, top, bottom - 1), kBoxHighlight);
-    raster.fillRun(rowRun(top, kBoxLeft, kBoxTopHighlightRight), kBoxHighlight);
-    raster.fillRun(columnRun(kBoxRight, top, bottom), kBoxShadow);
-    raster.fillRun(rowRun(bottom, kBoxLeft, kBoxRight), kBoxShadow);
-    drawWord(raster, "DC", decoder.label, kLettering);
+    raster.fillBlock(kBoxLeft, top, kBoxRight, bottom, colours.boxFace);
+    raster.fillRun(columnRun(kBoxLeft, top, bottom - 1), colours.boxHighlight);
+    raster.fillRun(rowRun(top, kBoxLeft, kBoxTopHighlightRight), colours.boxHighlight);
+    raster.fillRun(columnRun(kBoxRight, top, bottom), colours.boxShadow);
+    raster.fillRun(rowRun(bottom, kBoxLeft, kBoxRight), colours.boxShadow);
+    drawWord(raster, "DC", decoder.label, colours.lettering);
 }
 
-void drawInputNames(Raster &raster, const Decoder &decoder)
+void drawInputNames(Raster &raster, const Decoder &decoder, Rgb lettering)
 {
     for (std::size_t i = 0; i < kDecoderInputs; ++i)
-        drawWord(raster, kInputNames[i], {kInputNameColumn, decoder.inputNameTopRows[i]}, kLettering);
+        drawWord(raster, kInputNames[i], {kInputNameColumn, decoder.inputNameTopRows[i]}, lettering);
 }
 
-void drawInputWires(Raster &raster, const Decoder &decoder, QRgb ink)
+void drawInputWires(Raster &raster, const Decoder &decoder, Rgb ink)
 {
     for (int centreRow : decoder.inputCentreRows)
         drawHorizontalWire(raster,
@@ -151,16 +149,16 @@ void drawInputWires(Raster &raster, const Decoder &decoder, QRgb ink)
 
 } // namespace
 
-QImage drawBusPicture(QRgb ink)
+PixelBuffer drawBusPicture(const SchematicColours &colours, Rgb ink)
 {
-    Raster raster(kBusPictureSize, kSilver);
+    Raster raster(kBusPictureSize, colours.background);
     for (const Decoder &decoder : kDecoders)
-        drawDecoderBox(raster, decoder);
+        drawDecoderBox(raster, decoder, colours);
 
     for (const Word &word : kBusWords)
-        drawWord(raster, word.text, word.at, kLettering);
+        drawWord(raster, word.text, word.at, colours.lettering);
     for (const Decoder &decoder : kDecoders)
-        drawInputNames(raster, decoder);
+        drawInputNames(raster, decoder, colours.lettering);
 
     // The ink touches neither boxes nor lettering, so its order is free.
     for (const Decoder &decoder : kDecoders)
@@ -169,9 +167,9 @@ QImage drawBusPicture(QRgb ink)
         drawHorizontalWire(raster, wire, ink);
     for (const VerticalWire &wire : kVerticalWires)
         raster.fillWire(columnRun(wire.centreColumn, wire.firstRow, wire.lastRow), kWireThickness, ink);
-    for (QPoint dot : kJunctionDots)
+    for (Point dot : kJunctionDots)
         drawJunctionDot(raster, dot, ink);
-    return raster.image();
+    return std::move(raster).take();
 }
 
 } // namespace lab3

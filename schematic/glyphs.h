@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QPoint>
-#include <QRgb>
+#include "schematic/colours.h"
+#include "schematic/geometry.h"
 
 #include <string_view>
 
@@ -12,6 +12,6 @@ class Raster;
 // Sets a word of the bus picture's lettering: its glyphs left to right with
 // one blank column between their ink boxes. `at` is the top-left pixel of
 // the first glyph's ink box.
-void drawWord(Raster &raster, std::string_view word, QPoint at, QRgb colour);
+void drawWord(Raster &raster, std::string_view word, Point at, Rgb colour);
 
 } // namespace lab3

@@ -1,11 +1,10 @@
-#include "glyphs.h"
+#include "schematic/glyphs.h"
 
-#include "raster.h"
-
-#include <QtGlobal>
+#include "schematic/raster.h"
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cstddef>
 #include <system_error>
@@ -42,7 +41,7 @@ const Glyph &glyphFor(char character)
 {
     const auto *glyph = std::find_if(kGlyphs.begin(), kGlyphs.end(),
                                      [character](const Glyph &g) { return g.character == character; });
-    Q_ASSERT(glyph != kGlyphs.end());
+    assert(glyph != kGlyphs.end());
     return *glyph;
 }
 
@@ -52,13 +51,13 @@ int takeNumber(std::string_view &text)
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    Q_ASSERT(error == std::errc{});
+    assert(error == std::errc{});
     text.remove_prefix(static_cast<std::size_t>(end - text.data()));
     return value;
 }
 
 // Inks the columns of one glyph row, e.g. "0, 5" or "1-5", from `left`.
-void drawGlyphRow(Raster &raster, std::string_view columns, int left, int y, QRgb colour)
+void drawGlyphRow(Raster &raster, std::string_view columns, int left, int y, Rgb colour)
 {
     while (!columns.empty()) {
         const int first = takeNumber(columns);
@@ -75,13 +74,13 @@ void drawGlyphRow(Raster &raster, std::string_view columns, int left, int y, QRg
 
 } // namespace
 
-void drawWord(Raster &raster, std::string_view word, QPoint at, QRgb colour)
+void drawWord(Raster &raster, std::string_view word, Point at, Rgb colour)
 {
-    int left = at.x();
+    int left = at.x;
     for (char character : word) {
         const Glyph &glyph = glyphFor(character);
         for (int row = 0; row < kGlyphHeight; ++row)
-            drawGlyphRow(raster, glyph.rows[static_cast<std::size_t>(row)], left, at.y() + row, colour);
+            drawGlyphRow(raster, glyph.rows[static_cast<std::size_t>(row)], left, at.y + row, colour);
         left += glyph.width + kLetterSpacing;
     }
 }

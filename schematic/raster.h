@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QImage>
-#include <QPoint>
-#include <QRgb>
-#include <QSize>
+#include "schematic/colours.h"
+#include "schematic/geometry.h"
+#include "schematic/pixelbuffer.h"
+
+#include <utility>
 
 namespace lab3 {
 
@@ -33,22 +34,23 @@ enum class Pointing { left, right };
 class Raster
 {
 public:
-    Raster(QSize size, QRgb background);
+    Raster(Size size, Rgb background);
 
-    void setPixel(int x, int y, QRgb colour);
-    void fillRun(const Run &run, QRgb colour);
+    void setPixel(int x, int y, Rgb colour);
+    void fillRun(const Run &run, Rgb colour);
     // A wire `thickness` pixels across, centred on the run (thickness odd).
-    void fillWire(const Run &centre, int thickness, QRgb colour);
+    void fillWire(const Run &centre, int thickness, Rgb colour);
     // Columns left to right of rows top to bottom, all included.
-    void fillBlock(int left, int top, int right, int bottom, QRgb colour);
+    void fillBlock(int left, int top, int right, int bottom, Rgb colour);
     // The arrowhead on the end of a horizontal wire: the tip pixel on the
     // wire's centre row, then columns of 3, 5 and 7 pixels behind it.
-    void drawArrowhead(QPoint tip, Pointing pointing, QRgb colour);
+    void drawArrowhead(Point tip, Pointing pointing, Rgb colour);
 
-    const QImage &image() const { return image_; }
+    // The finished picture; the raster is spent.
+    PixelBuffer take() && { return std::move(pixels_); }
 
 private:
-    QImage image_;
+    PixelBuffer pixels_;
 };
 
 } // namespace lab3

@@ -1,11 +1,7 @@
 // The thirteen pictures, checked pixel by pixel. Expected pixels are worked
 // out here in other terms than the drawing code's tables (the ellipse rule,
 // head heights, glyphs drawn as text art), so a slip in either shows up.
-#include "ui/pictures.h"
-
-#include <QImage>
-#include <QPoint>
-#include <QRect>
+#include "schematic/pictures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,9 +22,9 @@ using ::testing::UnorderedElementsAreArray;
 // ---------------------------------------------------------------------------
 // Helpers
 
-std::map<QRgb, int> colourCounts(const QImage &image)
+std::map<Rgb, int> colourCounts(const PixelBuffer &image)
 {
-    std::map<QRgb, int> counts;
+    std::map<Rgb, int> counts;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             ++counts[image.pixel(x, y)];
@@ -36,12 +32,12 @@ std::map<QRgb, int> colourCounts(const QImage &image)
 }
 
 struct PixelChange {
-    QPoint at;
-    QRgb from;
-    QRgb to;
+    Point at;
+    Rgb from;
+    Rgb to;
 };
 
-std::vector<PixelChange> changes(const QImage &from, const QImage &to)
+std::vector<PixelChange> changes(const PixelBuffer &from, const PixelBuffer &to)
 {
     std::vector<PixelChange> result;
     for (int y = 0; y < from.height(); ++y)
@@ -56,33 +52,42 @@ std::string where(int x, int y)
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
-void expectPixel(const QImage &image, int x, int y, QRgb colour)
+void expectPixel(const PixelBuffer &image, int x, int y, Rgb colour)
 {
     EXPECT_EQ(image.pixel(x, y), colour) << "at " << where(x, y);
 }
 
+// A rectangle by its corner pixels, both included.
+struct Area {
+    int left;
+    int top;
+    int right;
+    int bottom;
+    bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
 // Every pixel of the rectangle has the colour.
-void expectArea(const QImage &image, const QRect &area, QRgb colour)
+void expectArea(const PixelBuffer &image, const Area &area, Rgb colour)
 {
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
+    for (int y = area.top; y <= area.bottom; ++y)
+        for (int x = area.left; x <= area.right; ++x)
             expectPixel(image, x, y, colour);
 }
 
 // An arrowhead seen from outside: the tip column holds 1 pixel, the columns
 // behind it 3, 5 and 7, all centred on the tip's row; the pixel just past
 // the tip and the pixel just above and below each column are silver.
-void expectArrowhead(const QImage &image, QPoint tip, int towardsTip, QRgb ink)
+void expectArrowhead(const PixelBuffer &image, Point tip, int towardsTip, Rgb ink)
 {
     constexpr std::array kColumnHeights{1, 3, 5, 7};
-    SCOPED_TRACE("arrowhead with tip " + where(tip.x(), tip.y()));
-    if (image.rect().contains(tip.x() + towardsTip, tip.y()))
-        expectPixel(image, tip.x() + towardsTip, tip.y(), kSilver);
-    int x = tip.x();
+    SCOPED_TRACE("arrowhead with tip " + where(tip.x, tip.y));
+    if (image.contains({tip.x + towardsTip, tip.y}))
+        expectPixel(image, tip.x + towardsTip, tip.y, kSilver);
+    int x = tip.x;
     for (int height : kColumnHeights) {
-        const int top = tip.y() - height / 2;
-        const int bottom = tip.y() + height / 2;
-        expectArea(image, QRect(QPoint(x, top), QPoint(x, bottom)), ink);
+        const int top = tip.y - height / 2;
+        const int bottom = tip.y + height / 2;
+        expectArea(image, Area{x, top, x, bottom}, ink);
         expectPixel(image, x, top - 1, kSilver);
         expectPixel(image, x, bottom + 1, kSilver);
         x -= towardsTip;
@@ -94,14 +99,14 @@ constexpr int kPointsRight = 1;
 // ---------------------------------------------------------------------------
 // Counts of every colour in every picture
 
-constexpr QRgb kFace = qRgb(214, 211, 206);
-constexpr QRgb kHighlight = qRgb(255, 255, 255);
-constexpr QRgb kShadow = qRgb(132, 130, 132);
+constexpr Rgb kFace = rgb(214, 211, 206);
+constexpr Rgb kHighlight = rgb(255, 255, 255);
+constexpr Rgb kShadow = rgb(132, 130, 132);
 
 struct PictureCase {
     Picture picture;
-    QSize size;
-    std::map<QRgb, int> counts;  // every colour the picture holds
+    Size size;
+    std::map<Rgb, int> counts;  // every colour the picture holds
 };
 
 void PrintTo(const PictureCase &c, std::ostream *os)
@@ -130,13 +135,12 @@ const std::vector<PictureCase> kPictureCases{
 
 class PictureCounts : public ::testing::TestWithParam<PictureCase> {};
 
-TEST_P(PictureCounts, HasItsSizeFormatAndExactColourCounts)
+TEST_P(PictureCounts, HasItsSizeAndExactColourCounts)
 {
     const PictureCase &c = GetParam();
-    const QImage image = makePicture(c.picture);
-    EXPECT_EQ(image.format(), QImage::Format_RGB32);
+    const PixelBuffer image = drawPicture(c.picture);
     EXPECT_EQ(image.size(), c.size);
-    EXPECT_EQ(pictureSize(c.picture), c.size);
+    EXPECT_EQ(image.bytesPerLine(), 4 * c.size.width) << "rows unpadded, four bytes a pixel";
     EXPECT_EQ(colourCounts(image), c.counts);
 }
 
@@ -161,14 +165,58 @@ TEST(Pictures, OfOneIndicatorShareTheirSilver)
 {
     for (Indicator indicator : kIndicators) {
         const auto group = pictures(indicator);
-        const QImage first = makePicture(group.front());
+        const PixelBuffer first = drawPicture(group.front());
         for (Picture picture : group.subspan(1)) {
             SCOPED_TRACE(std::string(name(picture)));
-            for (const PixelChange &change : changes(first, makePicture(picture))) {
-                EXPECT_NE(change.from, kSilver) << "at " << where(change.at.x(), change.at.y());
-                EXPECT_NE(change.to, kSilver) << "at " << where(change.at.x(), change.at.y());
+            for (const PixelChange &change : changes(first, drawPicture(picture))) {
+                EXPECT_NE(change.from, kSilver) << "at " << where(change.at.x, change.at.y);
+                EXPECT_NE(change.to, kSilver) << "at " << where(change.at.x, change.at.y);
             }
         }
+    }
+}
+
+// Every role of the set in a colour of its own, none of them a schematic colour.
+constexpr SchematicColours kOtherColours{
+    .background = rgb(1, 2, 3),
+    .black = rgb(4, 5, 6),
+    .green = rgb(7, 8, 9),
+    .red = rgb(10, 11, 12),
+    .lettering = rgb(13, 14, 15),
+    .boxFace = rgb(16, 17, 18),
+    .boxHighlight = rgb(19, 20, 21),
+    .boxShadow = rgb(22, 23, 24),
+};
+
+// Drawn in another set, each pixel takes that set's colour for the role its
+// pixel has in the schematic's colours. Black is ink or lettering; lettering
+// is what stays black in the green bus picture.
+TEST(Pictures, TakeEveryColourFromTheSetPassedIn)
+{
+    const PixelBuffer greenBus = drawPicture(Picture::m_green);
+    for (std::size_t i = 0; i < kPictureCount; ++i) {
+        const auto picture = static_cast<Picture>(i);
+        SCOPED_TRACE(std::string(name(picture)));
+        const bool isBus = indicatorOf(picture) == Indicator::m;
+        const std::map<Rgb, Rgb> roles{
+            {kSilver, kOtherColours.background}, {kGreen, kOtherColours.green},
+            {kRed, kOtherColours.red},           {kFace, kOtherColours.boxFace},
+            {kHighlight, kOtherColours.boxHighlight}, {kShadow, kOtherColours.boxShadow},
+        };
+        const PixelBuffer usual = drawPicture(picture);
+        const PixelBuffer other = drawPicture(picture, kOtherColours);
+        ASSERT_EQ(other.size(), usual.size());
+        int wrong = 0;
+        for (int y = 0; y < usual.height(); ++y)
+            for (int x = 0; x < usual.width(); ++x) {
+                Rgb expected = kOtherColours.black;
+                if (usual.pixel(x, y) != kBlack)
+                    expected = roles.at(usual.pixel(x, y));
+                else if (isBus && greenBus.pixel(x, y) == kBlack)
+                    expected = kOtherColours.lettering;
+                wrong += other.pixel(x, y) != expected;
+            }
+        EXPECT_EQ(wrong, 0);
     }
 }
 
@@ -177,7 +225,7 @@ TEST(Pictures, OfOneIndicatorShareTheirSilver)
 
 struct InkCase {
     Picture picture;
-    QRgb ink;
+    Rgb ink;
 };
 
 void PrintTo(const InkCase &c, std::ostream *os)
@@ -204,7 +252,7 @@ class Lamp : public ::testing::TestWithParam<InkCase> {};
 
 TEST_P(Lamp, IsTheEllipse)
 {
-    const QImage image = makePicture(GetParam().picture);
+    const PixelBuffer image = drawPicture(GetParam().picture);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             expectPixel(image, x, y, insideLampEllipse(x, y) ? GetParam().ink : kSilver);
@@ -212,7 +260,7 @@ TEST_P(Lamp, IsTheEllipse)
 
 TEST_P(Lamp, IsWidestInItsMiddleRowsAndNarrowAtItsEnds)
 {
-    const QImage image = makePicture(GetParam().picture);
+    const PixelBuffer image = drawPicture(GetParam().picture);
     struct RowSpan {
         int row;
         int first;
@@ -223,12 +271,12 @@ TEST_P(Lamp, IsWidestInItsMiddleRowsAndNarrowAtItsEnds)
         spans.push_back({row, 7, 57});
     for (const RowSpan &span : spans) {
         SCOPED_TRACE("row " + std::to_string(span.row));
-        expectArea(image, QRect(QPoint(span.first, span.row), QPoint(span.last, span.row)), GetParam().ink);
+        expectArea(image, Area{span.first, span.row, span.last, span.row}, GetParam().ink);
         expectPixel(image, span.first - 1, span.row, kSilver);
         expectPixel(image, span.last + 1, span.row, kSilver);
     }
-    expectArea(image, QRect(QPoint(0, 0), QPoint(63, 6)), kSilver);
-    expectArea(image, QRect(QPoint(0, 52), QPoint(63, 55)), kSilver);
+    expectArea(image, Area{0, 0, 63, 6}, kSilver);
+    expectArea(image, Area{0, 52, 63, 55}, kSilver);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllColours, Lamp,
@@ -242,8 +290,8 @@ INSTANTIATE_TEST_SUITE_P(AllColours, Lamp,
 
 struct ArrowCase {
     Picture picture;
-    QRgb ink;
-    QPoint tip;
+    Rgb ink;
+    Point tip;
     int towardsTip;
 };
 
@@ -259,11 +307,11 @@ class Arrow : public ::testing::TestWithParam<ArrowCase> {};
 TEST_P(Arrow, IsAWireOnRowFiveWithItsHead)
 {
     const ArrowCase &c = GetParam();
-    const QImage image = makePicture(c.picture);
-    expectArea(image, QRect(QPoint(0, 5), QPoint(128, 5)), c.ink);
+    const PixelBuffer image = drawPicture(c.picture);
+    expectArea(image, Area{0, 5, 128, 5}, c.ink);
     expectArrowhead(image, c.tip, c.towardsTip, c.ink);
-    const QRect head(QPoint(std::min(c.tip.x(), c.tip.x() - 3 * c.towardsTip), 2),
-                     QPoint(std::max(c.tip.x(), c.tip.x() - 3 * c.towardsTip), 8));
+    const Area head{std::min(c.tip.x, c.tip.x - 3 * c.towardsTip), 2,
+                    std::max(c.tip.x, c.tip.x - 3 * c.towardsTip), 8};
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (y != 5 && !head.contains(x, y))
@@ -285,18 +333,18 @@ INSTANTIATE_TEST_SUITE_P(
 // The two-colour picture shows which pixel belongs to which wire.
 TEST(CounterLink, OutputWireIsRedAndGateWireGreen)
 {
-    const QImage image = makePicture(Picture::m1_green_red);
+    const PixelBuffer image = drawPicture(Picture::m1_green_red);
     // Output wire: row 181 from column 1, up column 42, back along row 4.
-    expectArea(image, QRect(QPoint(1, 181), QPoint(42, 181)), kRed);
-    expectArea(image, QRect(QPoint(42, 4), QPoint(42, 181)), kRed);
-    expectArea(image, QRect(QPoint(0, 4), QPoint(42, 4)), kRed);
+    expectArea(image, Area{1, 181, 42, 181}, kRed);
+    expectArea(image, Area{42, 4, 42, 181}, kRed);
+    expectArea(image, Area{0, 4, 42, 4}, kRed);
     expectPixel(image, 0, 181, kSilver);
     expectPixel(image, 43, 100, kSilver);
     expectArrowhead(image, {0, 4}, kPointsLeft, kRed);
     // Gate wire inside it: row 25 from column 1, down column 22, back along row 152.
-    expectArea(image, QRect(QPoint(1, 25), QPoint(22, 25)), kGreen);
-    expectArea(image, QRect(QPoint(22, 25), QPoint(22, 152)), kGreen);
-    expectArea(image, QRect(QPoint(1, 152), QPoint(22, 152)), kGreen);
+    expectArea(image, Area{1, 25, 22, 25}, kGreen);
+    expectArea(image, Area{22, 25, 22, 152}, kGreen);
+    expectArea(image, Area{1, 152, 22, 152}, kGreen);
     expectPixel(image, 0, 25, kSilver);
     expectPixel(image, 23, 100, kSilver);
     expectArrowhead(image, {1, 152}, kPointsLeft, kGreen);
@@ -304,15 +352,15 @@ TEST(CounterLink, OutputWireIsRedAndGateWireGreen)
 
 TEST(CounterLink, SlotEdgesOfThePictureAreSilver)
 {
-    const QImage image = makePicture(Picture::m1_black);
-    expectArea(image, QRect(QPoint(0, 0), QPoint(45, 0)), kSilver);
-    expectArea(image, QRect(QPoint(0, 183), QPoint(45, 183)), kSilver);
-    expectArea(image, QRect(QPoint(43, 0), QPoint(45, 183)), kSilver);
+    const PixelBuffer image = drawPicture(Picture::m1_black);
+    expectArea(image, Area{0, 0, 45, 0}, kSilver);
+    expectArea(image, Area{0, 183, 45, 183}, kSilver);
+    expectArea(image, Area{43, 0, 45, 183}, kSilver);
 }
 
 TEST(CounterLink, RedHalfChangesExactlyTheOutputWire)
 {
-    const auto diff = changes(makePicture(Picture::m1_green_green), makePicture(Picture::m1_green_red));
+    const auto diff = changes(drawPicture(Picture::m1_green_green), drawPicture(Picture::m1_green_red));
     EXPECT_EQ(diff.size(), 273u);
     for (const PixelChange &change : diff) {
         EXPECT_EQ(change.from, kGreen);
@@ -322,7 +370,7 @@ TEST(CounterLink, RedHalfChangesExactlyTheOutputWire)
 
 TEST(CounterLink, GreenChangesEveryInkPixel)
 {
-    const auto diff = changes(makePicture(Picture::m1_black), makePicture(Picture::m1_green_green));
+    const auto diff = changes(drawPicture(Picture::m1_black), drawPicture(Picture::m1_green_green));
     EXPECT_EQ(diff.size(), 455u);
     for (const PixelChange &change : diff) {
         EXPECT_EQ(change.from, kBlack);
@@ -335,8 +383,8 @@ TEST(CounterLink, GreenChangesEveryInkPixel)
 
 class BusPicture : public ::testing::Test {
 protected:
-    const QImage black = makePicture(Picture::m_black);
-    const QImage green = makePicture(Picture::m_green);
+    const PixelBuffer black = drawPicture(Picture::m_black);
+    const PixelBuffer green = drawPicture(Picture::m_green);
 };
 
 TEST_F(BusPicture, GreenChangesExactlyTheInk)
@@ -351,33 +399,33 @@ TEST_F(BusPicture, GreenChangesExactlyTheInk)
 
 TEST_F(BusPicture, MarginsAreSilver)
 {
-    for (const QImage *image : {&black, &green}) {
-        expectArea(*image, QRect(QPoint(0, 0), QPoint(151, 13)), kSilver);
-        expectArea(*image, QRect(QPoint(0, 490), QPoint(151, 496)), kSilver);
-        expectArea(*image, QRect(QPoint(150, 0), QPoint(151, 496)), kSilver);
+    for (const PixelBuffer *image : {&black, &green}) {
+        expectArea(*image, Area{0, 0, 151, 13}, kSilver);
+        expectArea(*image, Area{0, 490, 151, 496}, kSilver);
+        expectArea(*image, Area{150, 0, 151, 496}, kSilver);
     }
     // The topmost non-silver pixels are the lettering "DB", the bottommost the lower box.
     EXPECT_EQ(black.pixel(67, 14), kBlack);
     EXPECT_EQ(green.pixel(67, 14), kBlack);
-    expectArea(green, QRect(QPoint(43, 489), QPoint(71, 489)), kShadow);
+    expectArea(green, Area{43, 489, 71, 489}, kShadow);
 }
 
 TEST_F(BusPicture, JunctionDotsAreFiveWideSevenHighWithCutCorners)
 {
-    constexpr std::array kDots{QPoint{91, 26},  QPoint{127, 63},  QPoint{16, 135},
-                               QPoint{107, 135}, QPoint{127, 85},  QPoint{107, 157},
-                               QPoint{127, 323}, QPoint{107, 397}};
-    for (QPoint c : kDots) {
-        SCOPED_TRACE("dot " + where(c.x(), c.y()));
-        expectArea(green, QRect(QPoint(c.x() - 2, c.y() - 2), QPoint(c.x() + 2, c.y() + 2)), kGreen);
-        expectArea(green, QRect(QPoint(c.x() - 1, c.y() - 3), QPoint(c.x() + 1, c.y() + 3)), kGreen);
+    constexpr std::array kDots{Point{91, 26},  Point{127, 63},  Point{16, 135},
+                               Point{107, 135}, Point{127, 85},  Point{107, 157},
+                               Point{127, 323}, Point{107, 397}};
+    for (Point c : kDots) {
+        SCOPED_TRACE("dot " + where(c.x, c.y));
+        expectArea(green, Area{c.x - 2, c.y - 2, c.x + 2, c.y + 2}, kGreen);
+        expectArea(green, Area{c.x - 1, c.y - 3, c.x + 1, c.y + 3}, kGreen);
         for (int dx : {-2, 2})
             for (int dy : {-3, 3})
-                expectPixel(green, c.x() + dx, c.y() + dy, kSilver);
+                expectPixel(green, c.x + dx, c.y + dy, kSilver);
         // Nothing of the dot reaches further out.
         for (int dx : {-3, 3})
             for (int dy : {-2, 2})
-                expectPixel(green, c.x() + dx, c.y() + dy, kSilver);
+                expectPixel(green, c.x + dx, c.y + dy, kSilver);
     }
 }
 
@@ -385,18 +433,18 @@ TEST_F(BusPicture, JunctionDotsAreFiveWideSevenHighWithCutCorners)
 TEST_F(BusPicture, CrossingsCarryNoDot)
 {
     constexpr std::array kCrossings{
-        QPoint{91, 63},  QPoint{91, 135},  QPoint{127, 135},  // buses over branches
-        QPoint{127, 157},                                     // AB tap over the CB branch
-        QPoint{91, 218}, QPoint{107, 218}, QPoint{127, 218},  // upper decoder output
-        QPoint{107, 285}, QPoint{127, 285},                   // foot of the DB branch
+        Point{91, 63},  Point{91, 135},  Point{127, 135},  // buses over branches
+        Point{127, 157},                                     // AB tap over the CB branch
+        Point{91, 218}, Point{107, 218}, Point{127, 218},  // upper decoder output
+        Point{107, 285}, Point{127, 285},                   // foot of the DB branch
     };
-    for (QPoint c : kCrossings) {
-        SCOPED_TRACE("crossing " + where(c.x(), c.y()));
-        expectArea(green, QRect(QPoint(c.x() - 1, c.y() - 3), QPoint(c.x() + 1, c.y() + 3)), kGreen);
-        expectArea(green, QRect(QPoint(c.x() - 3, c.y() - 1), QPoint(c.x() + 3, c.y() + 1)), kGreen);
+    for (Point c : kCrossings) {
+        SCOPED_TRACE("crossing " + where(c.x, c.y));
+        expectArea(green, Area{c.x - 1, c.y - 3, c.x + 1, c.y + 3}, kGreen);
+        expectArea(green, Area{c.x - 3, c.y - 1, c.x + 3, c.y + 1}, kGreen);
         for (int dx : {-2, 2})
             for (int dy : {-2, 2})
-                expectPixel(green, c.x() + dx, c.y() + dy, kSilver);
+                expectPixel(green, c.x + dx, c.y + dy, kSilver);
     }
 }
 
@@ -404,13 +452,13 @@ TEST_F(BusPicture, CrossingsCarryNoDot)
 // branch, nothing below the foot, the outer corner pixel inked.
 TEST_F(BusPicture, FeetAreSquareCorners)
 {
-    constexpr std::array kCorners{QPoint{91, 285}, QPoint{107, 419}, QPoint{127, 345},
-                                  QPoint{16, 485}};  // the address feed into input "A7"
-    for (QPoint c : kCorners) {
-        SCOPED_TRACE("corner " + where(c.x(), c.y()));
-        expectArea(green, QRect(QPoint(c.x() - 1, c.y() - 1), QPoint(c.x() + 3, c.y() + 1)), kGreen);
-        expectArea(green, QRect(QPoint(c.x() - 2, c.y() - 3), QPoint(c.x() - 2, c.y() + 2)), kSilver);
-        expectArea(green, QRect(QPoint(c.x() - 2, c.y() + 2), QPoint(c.x() + 3, c.y() + 2)), kSilver);
+    constexpr std::array kCorners{Point{91, 285}, Point{107, 419}, Point{127, 345},
+                                  Point{16, 485}};  // the address feed into input "A7"
+    for (Point c : kCorners) {
+        SCOPED_TRACE("corner " + where(c.x, c.y));
+        expectArea(green, Area{c.x - 1, c.y - 1, c.x + 3, c.y + 1}, kGreen);
+        expectArea(green, Area{c.x - 2, c.y - 3, c.x - 2, c.y + 2}, kSilver);
+        expectArea(green, Area{c.x - 2, c.y + 2, c.x + 3, c.y + 2}, kSilver);
     }
 }
 
@@ -418,14 +466,14 @@ TEST_F(BusPicture, LeftEndsOfTheBuses)
 {
     // Data bus: head with its tip in column 0.
     expectArrowhead(green, {0, 26}, kPointsLeft, kGreen);
-    expectArea(green, QRect(QPoint(4, 25), QPoint(8, 27)), kGreen);
+    expectArea(green, Area{4, 25, 8, 27}, kGreen);
     // Control bus: tip in column 1, column 0 silver.
     expectArrowhead(green, {1, 63}, kPointsLeft, kGreen);
-    expectArea(green, QRect(QPoint(0, 59), QPoint(0, 67)), kSilver);
+    expectArea(green, Area{0, 59, 0, 67}, kSilver);
     // Address bus: no head, square from column 0.
-    expectArea(green, QRect(QPoint(0, 134), QPoint(3, 136)), kGreen);
-    expectArea(green, QRect(QPoint(0, 133), QPoint(3, 133)), kSilver);
-    expectArea(green, QRect(QPoint(0, 137), QPoint(3, 137)), kSilver);
+    expectArea(green, Area{0, 134, 3, 136}, kGreen);
+    expectArea(green, Area{0, 133, 3, 133}, kSilver);
+    expectArea(green, Area{0, 137, 3, 137}, kSilver);
 }
 
 TEST_F(BusPicture, HeadsAtThePinsEndInColumn149OrAtTheDecodersIn148)
@@ -442,8 +490,8 @@ TEST_F(BusPicture, HeadsAtThePinsEndInColumn149OrAtTheDecodersIn148)
         expectArrowhead(green, {tip.column, tip.row}, kPointsRight, kGreen);
     // The decoder outputs start next to the box and stop three columns short of the edge.
     for (int row : {218, 450}) {
-        expectArea(green, QRect(QPoint(72, row - 1), QPoint(144, row + 1)), kGreen);
-        expectArea(green, QRect(QPoint(149, row - 3), QPoint(151, row + 3)), kSilver);
+        expectArea(green, Area{72, row - 1, 144, row + 1}, kGreen);
+        expectArea(green, Area{149, row - 3, 151, row + 3}, kSilver);
     }
 }
 
@@ -460,18 +508,18 @@ constexpr std::array kBoxes{
 
 TEST_F(BusPicture, DecoderBoxesAreLitLeftAndAtTheStartOfTheTop)
 {
-    for (const QImage *image : {&black, &green}) {
+    for (const PixelBuffer *image : {&black, &green}) {
         for (const DecoderBox &box : kBoxes) {
             SCOPED_TRACE("box from row " + std::to_string(box.top));
-            expectArea(*image, QRect(QPoint(43, box.top), QPoint(46, box.top)), kHighlight);
-            expectArea(*image, QRect(QPoint(47, box.top), QPoint(70, box.top)), kFace);
-            expectArea(*image, QRect(QPoint(43, box.top), QPoint(43, box.bottom - 1)), kHighlight);
-            expectArea(*image, QRect(QPoint(71, box.top), QPoint(71, box.bottom)), kShadow);
-            expectArea(*image, QRect(QPoint(43, box.bottom), QPoint(71, box.bottom)), kShadow);
-            expectArea(*image, QRect(QPoint(44, box.top + 1), QPoint(70, box.top + 10)), kFace);
+            expectArea(*image, Area{43, box.top, 46, box.top}, kHighlight);
+            expectArea(*image, Area{47, box.top, 70, box.top}, kFace);
+            expectArea(*image, Area{43, box.top, 43, box.bottom - 1}, kHighlight);
+            expectArea(*image, Area{71, box.top, 71, box.bottom}, kShadow);
+            expectArea(*image, Area{43, box.bottom, 71, box.bottom}, kShadow);
+            expectArea(*image, Area{44, box.top + 1, 70, box.top + 10}, kFace);
             // Nothing touches the box from outside.
-            expectArea(*image, QRect(QPoint(42, box.top - 1), QPoint(72, box.top - 1)), kSilver);
-            expectArea(*image, QRect(QPoint(42, box.bottom + 1), QPoint(72, box.bottom + 1)), kSilver);
+            expectArea(*image, Area{42, box.top - 1, 72, box.top - 1}, kSilver);
+            expectArea(*image, Area{42, box.bottom + 1, 72, box.bottom + 1}, kSilver);
         }
     }
 }
@@ -482,8 +530,8 @@ TEST_F(BusPicture, DecoderInputsStopTwoColumnsShortOfTheBox)
         for (int row : box.inputRows) {
             SCOPED_TRACE("input on row " + std::to_string(row));
             expectArrowhead(green, {40, row}, kPointsRight, kGreen);
-            expectArea(green, QRect(QPoint(18, row - 1), QPoint(36, row + 1)), kGreen);
-            expectArea(green, QRect(QPoint(41, row - 3), QPoint(42, row + 3)), kSilver);
+            expectArea(green, Area{18, row - 1, 36, row + 1}, kGreen);
+            expectArea(green, Area{41, row - 3, 42, row + 3}, kSilver);
         }
     }
 }
@@ -527,8 +575,8 @@ std::vector<std::string> wordArt(std::string_view word)
 
 struct WordCase {
     std::string_view text;
-    QPoint at;
-    QRgb ground;  // what surrounds the word
+    Point at;
+    Rgb ground;  // what surrounds the word
 };
 
 std::vector<WordCase> wordCases()
@@ -554,15 +602,15 @@ std::vector<WordCase> wordCases()
 TEST_F(BusPicture, WordsFollowTheGlyphTable)
 {
     for (const WordCase &word : wordCases()) {
-        SCOPED_TRACE(std::string(word.text) + " at " + where(word.at.x(), word.at.y()));
+        SCOPED_TRACE(std::string(word.text) + " at " + where(word.at.x, word.at.y));
         const std::vector<std::string> art = wordArt(word.text);
         const int width = static_cast<int>(art.front().size());
-        for (const QImage *image : {&black, &green}) {
+        for (const PixelBuffer *image : {&black, &green}) {
             for (int dy = -1; dy <= 8; ++dy) {
                 for (int dx = -1; dx <= width; ++dx) {
                     const bool inked = dy >= 0 && dy < 8 && dx >= 0 && dx < width
                                        && art[static_cast<std::size_t>(dy)][static_cast<std::size_t>(dx)] == '#';
-                    expectPixel(*image, word.at.x() + dx, word.at.y() + dy, inked ? kBlack : word.ground);
+                    expectPixel(*image, word.at.x + dx, word.at.y + dy, inked ? kBlack : word.ground);
                 }
             }
         }
@@ -579,8 +627,8 @@ TEST_F(BusPicture, BusNamesStandThreeRowsAboveTheirWires)
     for (const NameAbove &n : {NameAbove{14, 26}, NameAbove{51, 63}, NameAbove{123, 135}}) {
         const int wordBottom = n.wordTop + 7;
         const int wireTop = n.wireCentre - 1;
-        expectArea(green, QRect(QPoint(64, wordBottom + 1), QPoint(82, wordBottom + 3)), kSilver);
-        expectArea(green, QRect(QPoint(64, wireTop), QPoint(82, wireTop)), kGreen);
+        expectArea(green, Area{64, wordBottom + 1, 82, wordBottom + 3}, kSilver);
+        expectArea(green, Area{64, wireTop, 82, wireTop}, kGreen);
     }
 }
 
