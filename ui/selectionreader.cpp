@@ -172,8 +172,12 @@ void SelectionReader::finish(bool arrived)
     done_ = nullptr;
     QByteArray data = std::move(data_);
     data_.clear();
-    if (!arrived || !done)
+    if (!done)
         return;
+    if (!arrived) {
+        done(QString());
+        return;
+    }
     // Taken as it is: the toolkit's own conversion would drop a leading BOM.
     QStringDecoder decode(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
     done(decode(data));

@@ -28,13 +28,16 @@ public:
 
     // Only on X11; elsewhere the toolkit's clipboard is used as it is.
     bool available() const { return connection_ != nullptr; }
+    bool waiting() const { return waiting_; }
 
     // Asks the owner of `source` for its text; `done` runs once it has all
-    // arrived. A newer request drops an older one, and an owner silent for
-    // kPatience gives no paste.
+    // arrived, with an empty text when there is none or the owner stayed
+    // silent for kPatience. A newer request drops an older one.
     void request(Source source, std::function<void(const QString &)> done);
 
-    static constexpr int kPatience = 5000; // ms without a word from the owner
+    // Owners answer within milliseconds; a long text resets it with each
+    // piece. Keys typed meanwhile wait for the paste, so it stays short.
+    static constexpr int kPatience = 500; // ms without a word from the owner
 
 private:
     void readEvents();

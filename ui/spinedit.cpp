@@ -82,6 +82,13 @@ void SpinEdit::textWasChanged()
 
 void SpinEdit::keyPressEvent(QKeyEvent *event)
 {
+    // Keys typed while a paste is on its way land after it, as they would
+    // after the text box's own paste.
+    if (pasteReader_->waiting()) {
+        keysAfterPaste_.emplace_back(event->clone());
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Paste) && pasteReader_->available()) {
         pasteWhenArrived(false);
         event->accept();
@@ -128,15 +135,53 @@ void SpinEdit::mouseReleaseEvent(QMouseEvent *event)
     QLineEdit::mouseReleaseEvent(event);
 }
 
-// The text goes in where the cursor is when it arrives, as the text box's
-// own paste would put it: an empty text only replaces a selection.
 void SpinEdit::pasteWhenArrived(bool fromSelection)
 {
     using Source = SelectionReader::Source;
-    pasteReader_->request(fromSelection ? Source::Selection : Source::Clipboard, [this](const QString &text) {
-        if (!isReadOnly() && (!text.isEmpty() || hasSelectedText()))
-            insert(text);
-    });
+    pasteReader_->request(fromSelection ? Source::Selection : Source::Clipboard,
+                          [this](const QString &text) { pasteArrived(text); });
+    // An owner that never answers gives no paste; the held keys go in then.
+    if (!pasteReader_->waiting())
+        pasteArrived(QString());
+}
+
+// As the text box's own paste: an empty text only replaces a selection, and
+// the paste is an undo step of its own. An empty string is also what a
+// paste that never arrived delivers.
+void SpinEdit::pasteArrived(const QString &text)
+{
+    if (!isReadOnly() && (!text.isEmpty() || hasSelectedText())) {
+        separateUndoStep();
+        insert(text);
+        separateUndoStep();
+    }
+    auto keys = std::move(keysAfterPaste_);
+    keysAfterPaste_.clear();
+    for (auto &key : keys) {
+        if (pasteReader_->waiting())
+            keysAfterPaste_.push_back(std::move(key)); // a held Ctrl+V asked again
+        else
+            keyPressEvent(key.get());
+    }
+}
+
+// The text box closes an undo step whenever the cursor moves; a move there
+// and back, with the selection put back as it was, does only that.
+void SpinEdit::separateUndoStep()
+{
+    const int length = int(text().size());
+    if (length == 0)
+        return;
+    const int cursor = cursorPosition();
+    const int start = selectionStart();
+    const int selected = int(selectedText().size());
+    setCursorPosition(cursor > 0 ? cursor - 1 : 1);
+    if (selected == 0)
+        setCursorPosition(cursor);
+    else if (cursor == start)
+        setSelection(start + selected, -selected);
+    else
+        setSelection(start, selected);
 }
 
 int SpinEdit::heightForFont(const QFont &font)

@@ -3,9 +3,12 @@
 #include "sim/speedtext.h"
 #include "sim/timer.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace lab3 {
 
@@ -58,6 +61,8 @@ private:
     void textWasChanged();
     void placeButtons();
     void pasteWhenArrived(bool fromSelection);
+    void pasteArrived(const QString &text);
+    void separateUndoStep();
 
     SpeedFieldSettings settings_;
     ErrorReport report_;
@@ -65,6 +70,7 @@ private:
     std::function<void()> beep_;
     SpinButtons *buttons_ = nullptr;
     SelectionReader *pasteReader_ = nullptr;
+    std::vector<std::unique_ptr<QKeyEvent>> keysAfterPaste_;
     bool stepping_ = false;
 };
 

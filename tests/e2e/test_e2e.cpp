@@ -344,22 +344,27 @@ TEST_F(Lab3EndToEnd, AStuckClipboardOwnerDoesNotStopTheCycle)
     const auto red = waitForColour(watchPoint(Indicator::circle), kRed, kDefaultHalf + kTolerance * 2);
     ASSERT_TRUE(red) << "no red half while the paste waited";
     expectLasts("green half during a stuck paste", *red - *green, kDefaultHalf);
-    x_.tap(XK_v, XK_Control_L);
     x_.tap(XK_Insert, XK_Shift_L);
     EXPECT_EQ(speedFieldText(), "400");
 }
 
-// Pasted text is taken unfiltered, a leading byte order mark included; such
-// a text is unreadable.
-TEST_F(Lab3EndToEnd, PasteKeepsALeadingByteOrderMark)
+// Pasted text is taken unfiltered, a leading byte order mark included (such
+// a text is unreadable); a key typed while the paste is on its way follows it.
+TEST_F(Lab3EndToEnd, PasteKeepsALeadingByteOrderMarkAndKeysTypedMeanwhileFollowIt)
 {
     const std::string bomFive = "\xEF\xBB\xBF" "5";
     x_.click(window_, kSpeedFieldText);
     x_.tap(XK_a, XK_Control_L);
     x_.clearClipboard(); // the request waits for the helper, the owner from now on
     x_.tap(XK_v, XK_Control_L);
+    x_.tap(XK_0);
     ASSERT_TRUE(x_.serveClipboard(bomFive, kClipboardTimeout)) << "the program never asked for the text";
+    EXPECT_EQ(speedFieldText(), bomFive + "0");
+    // The paste is an undo step of its own, as the text box's own paste is.
+    x_.tap(XK_z, XK_Control_L);
     EXPECT_EQ(speedFieldText(), bomFive);
+    x_.tap(XK_z, XK_Control_L);
+    EXPECT_EQ(speedFieldText(), "400");
 }
 
 TEST_F(Lab3EndToEnd, ToolkitOptionsOnTheCommandLineChangeNothing)
