@@ -20,12 +20,16 @@ class JsPage final : public Page {
 public:
     explicit JsPage(val page) : page_(std::move(page)) {}
 
-    void repaint(const std::vector<Picture> &changed) override
+    void repaint(const std::vector<PictureChange> &changed) override
     {
-        val names = val::array();
-        for (const Picture picture : changed)
-            names.call<void>("push", std::string(name(picture)));
-        page_.call<void>("repaint", names);
+        val changes = val::array();
+        for (const PictureChange &change : changed) {
+            val item = val::object();
+            item.set("picture", std::string(name(change.picture)));
+            item.set("visible", change.visible);
+            changes.call<void>("push", item);
+        }
+        page_.call<void>("repaint", changes);
     }
     void writeFieldText(const std::string &text) override { page_.call<void>("writeFieldText", text); }
     void beep() override { page_.call<void>("beep"); }
@@ -93,15 +97,6 @@ void arrowMove(const std::string &at) { window->app.arrowMove(arrowNamed(at)); }
 void arrowRelease(const std::string &at) { window->app.arrowRelease(arrowNamed(at)); }
 bool arrowSunken(const std::string &arrow) { return window->app.arrows().sunken(arrowNamed(arrow)); }
 
-bool pictureVisible(const std::string &picture)
-{
-    for (std::size_t i = 0; i < kPictureCount; ++i) {
-        if (name(static_cast<Picture>(i)) == picture)
-            return window->app.cycle().indicators.isVisible(static_cast<Picture>(i));
-    }
-    return false;
-}
-
 std::string fieldText() { return window->app.field().text(); }
 
 } // namespace
@@ -117,6 +112,5 @@ EMSCRIPTEN_BINDINGS(lab3)
     emscripten::function("arrowMove", &arrowMove);
     emscripten::function("arrowRelease", &arrowRelease);
     emscripten::function("arrowSunken", &arrowSunken);
-    emscripten::function("pictureVisible", &pictureVisible);
     emscripten::function("fieldText", &fieldText);
 }

@@ -43,15 +43,10 @@ createLab3().then((lab3) => {
   const page = {
     repaint(changed) {
       counters.repaints += 1;
-      const touched = new Set();
-      for (const picture of changed) {
-        for (const [name, pictures] of Object.entries(kIndicators)) {
-          if (pictures.includes(picture)) touched.add(name);
-        }
-      }
-      for (const name of touched) {
-        const shown = kIndicators[name].find((p) => lab3.pictureVisible(p));
-        indicatorCell(name).textContent = shown || '';
+      for (const { picture, visible } of changed) {
+        if (!visible) continue;
+        const name = Object.keys(kIndicators).find((n) => kIndicators[n].includes(picture));
+        indicatorCell(name).textContent = picture;
       }
     },
     writeFieldText(text) {

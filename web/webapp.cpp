@@ -40,10 +40,11 @@ void WebApp::flush()
 {
     if (changed_.none())
         return;
-    std::vector<Picture> changed;
+    std::vector<PictureChange> changed;
     for (std::size_t i = 0; i < kPictureCount; ++i) {
+        const auto picture = static_cast<Picture>(i);
         if (changed_.test(i))
-            changed.push_back(static_cast<Picture>(i));
+            changed.push_back({picture, cycle_.indicators.isVisible(picture)});
     }
     changed_.reset();
     page_.repaint(changed);

@@ -14,13 +14,20 @@
 
 namespace lab3 {
 
+// A picture shown or hidden by one handler.
+struct PictureChange {
+    Picture picture;
+    bool visible;
+    friend bool operator==(const PictureChange &, const PictureChange &) = default;
+};
+
 // What the C++ side asks of the page.
 class Page {
 public:
     virtual ~Page() = default;
     // The pictures whose visibility changed in one handler; called at most
     // once per handler, never with an empty list.
-    virtual void repaint(const std::vector<Picture> &changed) = 0;
+    virtual void repaint(const std::vector<PictureChange> &changed) = 0;
     // Writes a step's text into the speed field's box as one undoable edit.
     virtual void writeFieldText(const std::string &text) = 0;
     virtual void beep() = 0;

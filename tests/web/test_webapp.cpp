@@ -16,7 +16,17 @@ namespace {
 
 class RecordingPage final : public Page {
 public:
-    void repaint(const std::vector<Picture> &changed) override { repaints.push_back(changed); }
+    void repaint(const std::vector<PictureChange> &changed) override
+    {
+        std::vector<Picture> pictures;
+        for (const PictureChange &change : changed) {
+            pictures.push_back(change.picture);
+            if (app) {
+                EXPECT_EQ(change.visible, app->cycle().indicators.isVisible(change.picture));
+            }
+        }
+        repaints.push_back(pictures);
+    }
     void writeFieldText(const std::string &text) override
     {
         written.push_back(text);
