@@ -42,7 +42,10 @@ private:
 };
 
 struct Window {
-    explicit Window(val page) : page(std::move(page)), app(timeouts, this->page) {}
+    Window(val page, char32_t decimalSeparator)
+        : page(std::move(page)), app(timeouts, this->page, decimalSeparator)
+    {
+    }
     EmscriptenTimeouts timeouts;
     JsPage page;
     WebApp app;
@@ -71,7 +74,11 @@ SpeedField::Key keyNamed(const std::string &key)
     return SpeedField::Key::other;
 }
 
-void init(val page) { window = std::make_unique<Window>(std::move(page)); }
+// `decimalSeparator` is the code point of the regional settings' separator.
+void init(val page, int decimalSeparator)
+{
+    window = std::make_unique<Window>(std::move(page), static_cast<char32_t>(decimalSeparator));
+}
 void start() { window->app.start(); }
 void stop() { window->app.stop(); }
 void fieldEdited(const std::string &text) { window->app.fieldEdited(text); }

@@ -72,7 +72,9 @@ createLab3().then((lab3) => {
       if (!report.open) report.showModal();
     },
   };
-  lab3.init(page);
+  // The regional decimal separator, "." where the settings give none.
+  const decimal = new Intl.NumberFormat().formatToParts(1.5).find((part) => part.type === 'decimal');
+  lab3.init(page, (decimal ? decimal.value : '.').codePointAt(0));
 
   document.getElementById('start').addEventListener('click', () => lab3.start());
   document.getElementById('stop').addEventListener('click', () => lab3.stop());

@@ -2,9 +2,10 @@
 
 namespace lab3 {
 
-WebApp::WebApp(Timeouts &timeouts, Page &page)
+WebApp::WebApp(Timeouts &timeouts, Page &page, char32_t decimalSeparator)
     : page_(page), report_([this](const std::string &message) { page_.reportError(message); }),
-      countdowns_(timeouts, report_), cycle_(countdowns_), field_(report_), arrows_(countdowns_, report_)
+      countdowns_(timeouts, report_), cycle_(countdowns_), field_(report_, decimalSeparator),
+      arrows_(countdowns_, report_)
 {
     countdowns_.setAfterEach([this] { flush(); });
     field_.setOnChange([this] { cycle_.SpinEdit1Change(field_.value()); });

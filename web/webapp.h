@@ -46,7 +46,8 @@ public:
 // repainted once when it returns. Nothing runs between events.
 class WebApp final : private IndicatorObserver {
 public:
-    WebApp(Timeouts &timeouts, Page &page);
+    // The separator is the one of the user's regional settings.
+    WebApp(Timeouts &timeouts, Page &page, char32_t decimalSeparator = kFallbackDecimalSeparator);
 
     void start();
     void stop();
