@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lab3::e2e {
 
@@ -13,7 +14,7 @@ namespace lab3::e2e {
 class Lab3Process
 {
 public:
-    explicit Lab3Process(const std::string &binary);
+    explicit Lab3Process(const std::string &binary, const std::vector<std::string> &arguments = {});
     ~Lab3Process();
     Lab3Process(const Lab3Process &) = delete;
     Lab3Process &operator=(const Lab3Process &) = delete;
