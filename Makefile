@@ -6,6 +6,8 @@ BUILD_SAN  ?= build-sanitize
 BUILD_FUZZ ?= build-fuzz
 BUILD_BENCH ?= build-bench
 BUILD_PACKAGE ?= build-package
+BUILD_WEB  ?= build-web
+WEB_PORT   ?= 8080
 FUZZ_SECONDS ?= 600
 BUILD_TYPE ?= RelWithDebInfo
 PREFIX     ?= /usr/local
@@ -26,6 +28,12 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
 
 # Only `make fuzz` needs these.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
+# The browser edition and its tests need these; npm comes with nodejs where
+# nodejs is not Debian's own, so it is installed only when missing.
+WEB_PACKAGES := emscripten node-acorn nodejs chromium
+# Emscripten's JS optimizer finds acorn only here.
+EM_ENV := NODE_PATH=/usr/share/nodejs
+
 # Only `make bench` needs these.
 BENCH_PACKAGES := strace
 # Only `make package` needs these (dpkg-shlibdeps, file and lintian).
@@ -33,7 +41,8 @@ PACKAGE_PACKAGES := dpkg-dev file lintian
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps fuzz-deps build build-sanitize run test test-plain test-sanitize fuzz bench-deps bench package-deps package install clean
+.PHONY: all deps fuzz-deps build build-sanitize run test test-plain test-sanitize fuzz bench-deps bench package-deps package install clean \
+        web-deps web web-test-deps run-web
 
 all: build
 
@@ -62,6 +71,13 @@ bench-deps:
 package-deps:
 	$(call install_missing,$(PACKAGE_PACKAGES))
 
+web-deps:
+	$(call install_missing,$(WEB_PACKAGES))
+	@command -v npm >/dev/null || { \
+	    echo "Installing missing packages: npm"; \
+	    $(SUDO) apt-get update -qq && \
+	    DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends npm; }
+
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
@@ -73,6 +89,24 @@ build: deps $(BUILD)/build.ninja
 
 build-sanitize: deps $(BUILD_SAN)/build.ninja
 	cmake --build $(BUILD_SAN) -j $(JOBS)
+
+# The browser edition: a static site folder in $(BUILD_WEB)/site.
+$(BUILD_WEB)/build.ninja: | web-deps
+	$(EM_ENV) emcmake cmake -S . -B $(BUILD_WEB) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+
+web: web-deps $(BUILD_WEB)/build.ninja
+	$(EM_ENV) cmake --build $(BUILD_WEB) -j $(JOBS)
+	@echo "The page is in $(BUILD_WEB)/site: copy that folder to any static web server."
+
+# The browser tests' npm packages, exactly as locked (puppeteer-core, which
+# fetches no browser: the tests use Debian's chromium).
+web/node_modules/.package-lock.json: web/package-lock.json web/package.json | web-deps
+	cd web && npm ci --no-audit --no-fund
+
+web-test-deps: web/node_modules/.package-lock.json
+
+run-web: web
+	node web/serve.mjs $(BUILD_WEB)/site $(WEB_PORT)
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
@@ -88,8 +122,9 @@ run: build
 
 test: test-plain test-sanitize
 
-test-plain: build
+test-plain: build web web-test-deps
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD_WEB) --output-on-failure
 
 test-sanitize: build-sanitize
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -131,4 +166,4 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_BENCH) $(BUILD_PACKAGE)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_BENCH) $(BUILD_PACKAGE) $(BUILD_WEB)
