@@ -17,7 +17,8 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
             qt6-base-dev qt6-base-dev-tools libgl-dev \
             fonts-dejavu-core fonts-dejavu-extra \
             xvfb xauth xdotool x11-utils x11-apps libx11-dev libxtst-dev \
-            qt6-svg-dev desktop-file-utils appstream libxml2-utils
+            qt6-svg-dev desktop-file-utils appstream libxml2-utils \
+            dbus-daemon at-spi2-core python3 python3-pyatspi
 
 # Only `make fuzz` needs these.
 FUZZ_PACKAGES := clang libclang-rt-14-dev

@@ -1,5 +1,6 @@
 #include "ui/lab3form.h"
 
+#include "ui/accessibility.h"
 #include "ui/errorbox.h"
 #include "ui/label.h"
 #include "ui/layouttable.h"
@@ -129,7 +130,9 @@ TLab3Form::TLab3Form(QWidget *parent)
       errorReport_([this](const std::string &message) { ErrorBox::report(this, message); }),
       client_(new QWidget)
 {
+    installAccessibleInterfaces();
     buildFromLayout();
+    addAccessibleIndicators(*this);
     cycle_.indicators.setObserver(this);
     // The creation event: after the whole layout is built, before showing.
     (this->*lookUp(kHandlers, windowRecord().binding))();

@@ -40,6 +40,7 @@ public:
     QWidget *client() const { return client_; }
     ExchangeCycle &cycle() { return cycle_; }
     QtCountdowns &countdowns() { return countdowns_; }
+    PictureControl *picture(Picture picture) const { return pictures_[static_cast<std::size_t>(picture)]; }
 
     // Where an error that escapes a handler goes; the message box by default.
     void setErrorReport(ErrorReport report) { errorReport_ = std::move(report); }

@@ -63,6 +63,16 @@ void SpinEdit::setValue(std::int32_t value)
     fireChange();
 }
 
+void SpinEdit::setValueGuarded(std::int32_t value)
+{
+    runGuarded([&] { setValue(value); }, report_);
+}
+
+void SpinEdit::stepGuarded(StepDirection direction)
+{
+    runGuarded([&] { step(direction); }, report_);
+}
+
 void SpinEdit::step(StepDirection direction) { setValue(stepValue(text().toStdString(), direction, settings_)); }
 
 void SpinEdit::fireChange()
@@ -83,7 +93,7 @@ void SpinEdit::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Up:
     case Qt::Key_Down: {
         const auto direction = event->key() == Qt::Key_Up ? StepDirection::Up : StepDirection::Down;
-        runGuarded([&] { step(direction); }, report_);
+        stepGuarded(direction);
         // The text box itself has no use for them; keep them from scrolling the window.
         event->accept();
         return;

@@ -33,6 +33,10 @@ public:
     // Bound check, plain decimal, and a change event only if the text changes.
     // Throws whatever the change handler throws.
     void setValue(std::int32_t value);
+    // The same, and one step as an arrow key takes it, for callers outside
+    // an event handler (assistive tools): an error goes to the report.
+    void setValueGuarded(std::int32_t value);
+    void stepGuarded(StepDirection direction);
 
     // The change event's handler; it may throw, and the error then goes to
     // the report (or, for a repeated step, also ends the repeat).
