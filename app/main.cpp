@@ -47,7 +47,8 @@ int main(int argc, char *argv[])
 
     // Built from the layout table; its creation event has run and it is
     // still hidden.
-    lab3::TLab3Form Lab3Form;
+    const bool safe = options.palette == lab3::DisplayOptions::Palette::safe;
+    lab3::TLab3Form Lab3Form(nullptr, safe ? lab3::kColourSafeInks : lab3::kStandardInks);
     lab3::placeOnScreen(Lab3Form);
     Lab3Form.show();
 

@@ -123,12 +123,13 @@ QString qText(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsi
 
 } // namespace
 
-TLab3Form::TLab3Form(QWidget *parent)
+TLab3Form::TLab3Form(QWidget *parent, const InkColours &inks)
     : QScrollArea(parent),
       countdowns_([this](const std::string &message) { reportError(message); }),
       cycle_(countdowns_),
       errorReport_([this](const std::string &message) { ErrorBox::report(this, message); }),
-      client_(new QWidget)
+      client_(new QWidget),
+      inks_(inks)
 {
     installAccessibleInterfaces();
     buildFromLayout();
@@ -184,7 +185,7 @@ QWidget *TLab3Form::createComponent(const ComponentRecord &record, QWidget *pare
     }
     case ComponentKind::Picture: {
         const Picture picture = pictureNamed(record.name);
-        auto *control = new PictureControl(makePicture(picture), parent);
+        auto *control = new PictureControl(makePicture(picture, inks_), parent);
         pictures_[static_cast<std::size_t>(picture)] = control;
         bindField(*this, record.name, control);
         return control;

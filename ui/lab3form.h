@@ -2,6 +2,7 @@
 
 #include "sim/exchangecycle.h"
 #include "sim/indicators.h"
+#include "ui/pictures.h"
 #include "ui/qtcountdowns.h"
 
 #include <QScrollArea>
@@ -31,9 +32,12 @@ class TLab3Form : public QScrollArea, private IndicatorObserver {
     ErrorReport errorReport_;
     QWidget *client_;
     std::array<PictureControl *, kPictureCount> pictures_{};
+    InkColours inks_;
 
 public:
-    explicit TLab3Form(QWidget *parent = nullptr);
+    // The pictures are drawn in `inks`; the standard ones give the window as
+    // designed.
+    explicit TLab3Form(QWidget *parent = nullptr, const InkColours &inks = kStandardInks);
     ~TLab3Form() override;
 
     // The window's client area: the parent of the window-level components.

@@ -91,35 +91,37 @@ QSize pictureSize(Picture picture)
     return {};
 }
 
-QImage makePicture(Picture picture)
+QImage makePicture(Picture picture, const InkColours &inks)
 {
+    const QRgb green = inks.green;
+    const QRgb red = inks.red;
     switch (picture) {
     case Picture::m_black:
         return drawBusPicture(kBlack);
     case Picture::m_green:
-        return drawBusPicture(kGreen);
+        return drawBusPicture(green);
     case Picture::m1_black:
         return drawCounterLink(kBlack, kBlack);
     case Picture::m1_green_green:
-        return drawCounterLink(kGreen, kGreen);
+        return drawCounterLink(green, green);
     case Picture::m1_green_red:
-        return drawCounterLink(kRed, kGreen);
+        return drawCounterLink(red, green);
     case Picture::black_circle:
         return drawLamp(kBlack);
     case Picture::green_circle:
-        return drawLamp(kGreen);
+        return drawLamp(green);
     case Picture::red_circle:
-        return drawLamp(kRed);
+        return drawLamp(red);
     case Picture::arow_black_l:
         return drawArrow(kReadinessTip, Pointing::left, kBlack);
     case Picture::arow_green_l:
-        return drawArrow(kReadinessTip, Pointing::left, kGreen);
+        return drawArrow(kReadinessTip, Pointing::left, green);
     case Picture::arow_black_r:
         return drawArrow(kControlTip, Pointing::right, kBlack);
     case Picture::arow_green_r:
-        return drawArrow(kControlTip, Pointing::right, kGreen);
+        return drawArrow(kControlTip, Pointing::right, green);
     case Picture::arow_red_r:
-        return drawArrow(kControlTip, Pointing::right, kRed);
+        return drawArrow(kControlTip, Pointing::right, red);
     }
     Q_UNREACHABLE();
     return {};

@@ -157,6 +157,22 @@ TEST_F(Display, WindowCarriesTheLampIcon)
     EXPECT_EQ(icon.pixel(3, 3), qRgb(192, 192, 192));
 }
 
+TEST_F(Display, SafePaletteLightsTheLampInItsInks)
+{
+    Running running(x_, {"--palette", "safe"}, false, 1);
+    ASSERT_NE(running.window(), 0u);
+    constexpr QPoint kStartButton{576 + 20, 224 + 20};
+    constexpr QPoint kLampCentre{592 + 32, 120 + 29};
+    x_.click(running.window(), kStartButton);
+    // Lit at once; the red half follows after the start delay and one half.
+    for (const QRgb ink : {kColourSafeInks.green, kColourSafeInks.red}) {
+        const auto deadline = Clock::now() + 5s;
+        while (Clock::now() < deadline && (x_.pixel(running.window(), kLampCentre).value_or(0) | 0xff000000u) != ink)
+            std::this_thread::sleep_for(kPoll);
+        EXPECT_EQ(x_.pixel(running.window(), kLampCentre).value_or(0) | 0xff000000u, ink);
+    }
+}
+
 // Where the window's client area lands, by screen size. Without a window
 // manager the frame is the client area.
 struct Placement {
