@@ -34,10 +34,12 @@ RED_HALF = {
 }
 # What changes from the green half to the red half.
 GREEN_TO_RED = {"counter link", "object lamp", "control arrow"}
-# Start delay, buses, first green half: the first red half begins 800 ms
-# after Start; events closer together than this belong to one change.
+# Events closer together than this belong to one change; a half lasts 400 ms.
 BURST_GAP_S = 0.15
-WATCH_MS = 1500
+# After the lamp turns red, the rest of that change is awaited this long.
+AFTER_RED_MS = 200
+# The first red half comes 800 ms after Start (start delay, one green half).
+WATCH_LIMIT_MS = 10000
 
 failures = []
 
@@ -112,6 +114,8 @@ try:
 
     def on_description(event):
         events.append((time.monotonic(), event.source.name, event.source.description))
+        if events[-1][1:] == ("object lamp", "red"):
+            GLib.timeout_add(AFTER_RED_MS, stop_watching)
 
     def start():
         start_button = by_name(objects, "push button", "Start")
@@ -124,7 +128,7 @@ try:
 
     pyatspi.Registry.registerEventListener(on_description, "object:property-change:accessible-description")
     GLib.timeout_add(300, start)
-    GLib.timeout_add(300 + WATCH_MS, stop_watching)
+    GLib.timeout_add(WATCH_LIMIT_MS, stop_watching)
     pyatspi.Registry.start()
 
     for image in images:
