@@ -18,6 +18,13 @@
 #include <thread>
 #include <vector>
 
+// Readable failures: found by argument-dependent lookup in Qt's namespace.
+void PrintTo(const QRect &rect, std::ostream *out)
+{
+    *out << rect.width() << " x " << rect.height() << " at (" << rect.x() << ", " << rect.y() << ")";
+}
+void PrintTo(const QSize &size, std::ostream *out) { *out << size.width() << " x " << size.height(); }
+
 namespace lab3::e2e {
 namespace {
 
