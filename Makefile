@@ -12,12 +12,13 @@ JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
 # Everything the build, the tests and the window need, by Debian package name.
+# dbus-x11 (dbus-launch) lets the test of a start without a session bus fail.
 PACKAGES := build-essential cmake ninja-build pkg-config \
             libgtest-dev libgmock-dev \
             qt6-base-dev qt6-base-dev-tools libgl-dev \
             fonts-dejavu-core fonts-dejavu-extra \
             xvfb xauth xdotool x11-utils x11-apps libx11-dev libxtst-dev \
-            qt6-svg-dev desktop-file-utils appstream libxml2-utils \
+            qt6-svg-dev desktop-file-utils appstream libxml2-utils dbus-x11 \
             dbus-daemon at-spi2-core python3 python3-pyatspi
 
 # Only `make fuzz` needs these.

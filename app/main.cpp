@@ -1,5 +1,8 @@
 // Lab3: the exchange of a CPU with an object through an 8255 and an 8253.
 #include "app/displayoptions.h"
+#include "app/sessionbus.h"
+#include "app/startupmessages.h"
+#include "app/terminationsignals.h"
 #include "ui/lab3form.h"
 #include "ui/windowplacement.h"
 
@@ -13,14 +16,14 @@
 #include <vector>
 
 namespace {
-
+char kProgramName[] = "lab3";
 // A bad option value ends the program before any window, as usage errors do.
 constexpr int kUsageError = 2;
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // The program's own options; every other argument is ignored.
     const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
     const auto parsed = lab3::parseDisplayOptions(arguments);
     if (const auto *error = std::get_if<std::string>(&parsed)) {
@@ -37,8 +40,15 @@ int main(int argc, char *argv[])
     if (options.zoom != lab3::DisplayOptions::kMinZoom)
         qputenv("QT_SCALE_FACTOR", QByteArray::number(options.zoom));
 
-    // Qt takes its own options (-platform and the like).
-    QApplication application(argc, argv);
+    // The toolkit never sees the program's arguments: Qt would take -platform,
+    // -geometry, -style and the like from them.
+    int toolkitArgc = 1;
+    char *toolkitArgv[] = {argc > 0 && argv[0] ? argv[0] : kProgramName, nullptr};
+
+    lab3::avoidSessionBusAutolaunch();
+    lab3::StartupMessages startup;
+    QApplication application(toolkitArgc, toolkitArgv);
+    startup.started();
     // Ties the window to its installed menu entry and icon; the title stays
     // the default one, taken from the executable's name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.lab3"));
@@ -49,6 +59,7 @@ int main(int argc, char *argv[])
     // still hidden.
     const bool safe = options.palette == lab3::DisplayOptions::Palette::safe;
     lab3::TLab3Form Lab3Form(nullptr, safe ? lab3::kColourSafeInks : lab3::kStandardInks);
+    lab3::TerminationSignals terminationSignals([&Lab3Form] { Lab3Form.close(); });
     lab3::placeOnScreen(Lab3Form);
     Lab3Form.show();
 

@@ -17,12 +17,28 @@ void runGuarded(const std::function<void()> &handler, const ErrorReport &report)
     }
 }
 
-Timer::Timer(CountdownService &service) : service_(service) {}
+CountdownService::~CountdownService()
+{
+    // The derived service is already gone: nothing left to cancel through.
+    for (Timer *timer : timers_)
+        timer->detach();
+}
+
+Timer::Timer(CountdownService &service) : service_(&service) { service_->timers_.insert(this); }
 
 Timer::~Timer()
 {
+    if (!service_)
+        return;
     if (countdown_)
-        service_.cancel(*countdown_);
+        service_->cancel(*countdown_);
+    service_->timers_.erase(this);
+}
+
+void Timer::detach()
+{
+    service_ = nullptr;
+    countdown_.reset();
 }
 
 void Timer::setEnabled(bool enabled)
@@ -49,12 +65,14 @@ void Timer::setOnTimer(std::function<void()> handler)
 
 void Timer::restart()
 {
+    if (!service_)
+        return;
     if (countdown_) {
-        service_.cancel(*countdown_);
+        service_->cancel(*countdown_);
         countdown_.reset();
     }
     if (enabled_ && interval_ != 0 && onTimer_)
-        countdown_ = service_.start(interval_, [this] { tick(); }); // may throw TimerRefused
+        countdown_ = service_->start(interval_, [this] { tick(); }); // may throw TimerRefused
 }
 
 void Timer::tick()

@@ -11,10 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace lab3::e2e {
 namespace {
@@ -32,6 +35,8 @@ constexpr QSize kSchematicExtent{697, 561};
 constexpr QPoint kStartButton{576 + 20, 224 + 20};
 constexpr QPoint kStopButton{632 + 20, 224 + 20};
 constexpr QPoint kSpeedFieldText{552 + 15, 16 + 11};
+constexpr QPoint kUpArrow{552 + 55, 16 + 6};
+constexpr QPoint kDownArrow{552 + 55, 16 + 16};
 constexpr QPoint kNeutralSpot{5, 5};  // silver window background
 
 constexpr milliseconds kStartDelay{400};
@@ -92,14 +97,21 @@ protected:
     void SetUp() override
     {
         process_.emplace(lab3Binary);
-        const auto deadline = Clock::now() + kWindowTimeout;
-        while (window_ == 0 && process_->running() && Clock::now() < deadline) {
-            window_ = x_.findWindow(process_->pid(), kTitle);
-            std::this_thread::sleep_for(kPoll);
-        }
+        window_ = waitForWindow(*process_);
         ASSERT_NE(window_, 0u) << "no window titled " << kTitle;
         // Until the first painting the server shows the window black.
         ASSERT_TRUE(waitForColour(kNeutralSpot, kSilver, kWindowTimeout)) << "the window was never painted";
+    }
+
+    WindowId waitForWindow(Lab3Process &process)
+    {
+        WindowId window = 0;
+        const auto deadline = Clock::now() + kWindowTimeout;
+        while (window == 0 && process.running() && Clock::now() < deadline) {
+            window = x_.findWindow(process.pid(), kTitle);
+            std::this_thread::sleep_for(kPoll);
+        }
+        return window;
     }
 
     void TearDown() override
@@ -181,6 +193,26 @@ protected:
         x_.tap(XK_a, XK_Control_L);
         x_.tap(XK_c, XK_Control_L);
         return x_.clipboardText(kClipboardTimeout);
+    }
+
+    // Closes the window as its close box does; the program must end with 0.
+    void expectCloseExitsWithZero()
+    {
+        x_.close(window_);
+        const auto exitCode = process_->waitForExit(kExitTimeout);
+        ASSERT_TRUE(exitCode) << "still running " << kExitTimeout.count() << " ms after the close request";
+        EXPECT_EQ(*exitCode, 0);
+    }
+
+    // Holds the left button on an arrow of the speed field until its
+    // auto-repeat has stepped, then closes the window.
+    void closeWhileHolding(QPoint arrow)
+    {
+        x_.press(window_, arrow);
+        // Past the first repeat delay the auto-repeat timer is surely running.
+        std::this_thread::sleep_for(kDefaultHalf + kDefaultHalf / 2);
+        expectCloseExitsWithZero();
+        x_.release();
     }
 
     XDisplay x_;
@@ -270,11 +302,81 @@ TEST_F(Lab3EndToEnd, ClosingDuringTheAlternationExitsWithZero)
     const auto red = waitForColour(watchPoint(Indicator::circle), kRed, kStartDelay + kChangeTimeout);
     ASSERT_TRUE(red) << "the alternation did not start";
     std::this_thread::sleep_until(*red + kDefaultHalf / 2);
-    x_.close(window_);
+    expectCloseExitsWithZero();
+}
+
+TEST_F(Lab3EndToEnd, ClosingWhileTheUpArrowIsHeldExitsWithZero)
+{
+    closeWhileHolding(kUpArrow);
+}
+
+TEST_F(Lab3EndToEnd, ClosingWhileTheDownArrowIsHeldInTheCycleExitsWithZero)
+{
+    x_.click(window_, kStartButton);
+    ASSERT_TRUE(waitForColour(watchPoint(Indicator::circle), kRed, kStartDelay + kChangeTimeout))
+        << "the alternation did not start";
+    closeWhileHolding(kDownArrow);
+}
+
+// Qt's own command-line options must not reach the toolkit: each run with
+// one of them shows the same caption, size and pixels as a run without.
+TEST_F(Lab3EndToEnd, ToolkitOptionsOnTheCommandLineChangeNothing)
+{
+    const QRect client(QPoint(0, 0), kSchematicExtent);
+    const QImage plain = x_.grab(window_, client);
+    const std::string title = x_.netWmName(window_);
+    const QSize size = x_.clientSize(window_);
+    ASSERT_FALSE(plain.isNull());
+    // The plain window underneath would not be told apart from an unmapped one.
+    expectCloseExitsWithZero();
+    process_.reset();
+    window_ = 0;
+
+    const std::vector<std::string> rows[] = {
+        {"-qwindowtitle", "Other"}, {"-title", "Other"},          {"-name", "other", "-title", "Other"},
+        {"-geometry", "300x200+5+5"}, {"-qwindowgeometry", "300x200+5+5"}, {"-platform", "offscreen"},
+        {"-style", "windows"},
+    };
+    for (const auto &arguments : rows) {
+        std::string what;
+        for (const auto &argument : arguments)
+            what += argument + " ";
+        SCOPED_TRACE(what);
+        Lab3Process other(lab3Binary, arguments);
+        const WindowId window = waitForWindow(other);
+        ASSERT_NE(window, 0u) << "no window titled " << kTitle;
+        window_ = window;
+        ASSERT_TRUE(waitForColour(kNeutralSpot, kSilver, kWindowTimeout)) << "the window was never painted";
+        std::this_thread::sleep_for(kDefaultHalf); // let the first paint settle
+        EXPECT_EQ(x_.netWmName(window), title);
+        EXPECT_EQ(x_.wmName(window), title);
+        EXPECT_EQ(x_.clientSize(window), size);
+        const QImage seen = x_.grab(window, client);
+        EXPECT_TRUE(seen == plain) << "the client area differs from a run without arguments";
+        x_.close(window);
+        EXPECT_EQ(other.waitForExit(kExitTimeout), std::optional<int>(0));
+        window_ = 0;
+    }
+}
+
+// Logout, Ctrl+C and a session manager end the program as the close box does.
+class TerminationSignal : public Lab3EndToEnd, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(TerminationSignal, EndsTheProgramAsClosingDoes)
+{
+    x_.click(window_, kStartButton);
+    ASSERT_TRUE(waitForColour(watchPoint(Indicator::circle), kRed, kStartDelay + kChangeTimeout))
+        << "the alternation did not start";
+    kill(process_->pid(), GetParam());
     const auto exitCode = process_->waitForExit(kExitTimeout);
-    ASSERT_TRUE(exitCode) << "still running " << kExitTimeout.count() << " ms after the close request";
+    ASSERT_TRUE(exitCode) << "still running " << kExitTimeout.count() << " ms after the signal";
     EXPECT_EQ(*exitCode, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lab3EndToEnd, TerminationSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto &info) { return std::string(sigabbrev_np(info.param)); });
 
 } // namespace
 } // namespace lab3::e2e

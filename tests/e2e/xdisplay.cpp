@@ -246,8 +246,19 @@ void XDisplay::movePointer(WindowId window, QPoint at) const
 
 void XDisplay::click(WindowId window, QPoint at) const
 {
+    press(window, at);
+    release();
+}
+
+void XDisplay::press(WindowId window, QPoint at) const
+{
     movePointer(window, at);
     XTestFakeButtonEvent(display_, kLeftButton, True, CurrentTime);
+    XSync(display_, False);
+}
+
+void XDisplay::release() const
+{
     XTestFakeButtonEvent(display_, kLeftButton, False, CurrentTime);
     XSync(display_, False);
 }

@@ -60,6 +60,9 @@ public:
     // Pointer and keyboard, positions relative to the client area.
     void movePointer(WindowId window, QPoint at) const;
     void click(WindowId window, QPoint at) const;
+    // The left button pressed at `at` and held until release().
+    void press(WindowId window, QPoint at) const;
+    void release() const;
     void tap(unsigned long keysym, unsigned long modifierKeysym = 0) const;
 
     // What the window manager sends for the close box: WM_DELETE_WINDOW.

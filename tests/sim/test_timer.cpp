@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -206,5 +207,31 @@ TEST(TimerContract, DestroyedTimerCancelsItsCountdown)
     }
     EXPECT_EQ(clock.runningCountdowns(), 0u);
     clock.advanceBy(5000);
+    EXPECT_EQ(ticks, 0);
+}
+
+// Qt deletes child widgets after their parent's members, so a timer can
+// outlive the service it counts through; it must then stay harmless.
+TEST(TimerContract, TimerOutlivingItsServiceNeverCountsAndDiesQuietly)
+{
+    auto clock = std::make_unique<VirtualClock>();
+    int ticks = 0;
+    Timer running(*clock);
+    Timer idle(*clock);
+    for (Timer *timer : {&running, &idle}) {
+        timer->setInterval(kInterval);
+        timer->setOnTimer([&] { ++ticks; });
+    }
+    running.setEnabled(true);
+    ASSERT_TRUE(running.counting());
+
+    clock.reset();
+
+    EXPECT_FALSE(running.counting());
+    running.setInterval(kInterval / 2);
+    idle.setEnabled(true);
+    EXPECT_FALSE(idle.counting());
+    EXPECT_TRUE(idle.enabled());
+    EXPECT_EQ(running.interval(), kInterval / 2);
     EXPECT_EQ(ticks, 0);
 }

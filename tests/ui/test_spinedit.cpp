@@ -373,3 +373,29 @@ TEST_F(FormTest, RefusedRetimingFromTheFieldIsReported)
     EXPECT_EQ(form->Timer3->interval(), 400u);
     EXPECT_EQ(form->Timer1->interval(), 400u);
 }
+
+// Closing the window while an arrow is held: the arrow's auto-repeat timer
+// is a child widget's, deleted after the window's own timers are gone.
+TEST_F(FormTest, DestroyedWhileAnArrowIsHeld)
+{
+    struct Row {
+        const char *what;
+        bool upArrow;
+        bool cycleRunning;
+    };
+    for (const Row row : {Row{"up arrow, idle", true, false}, Row{"down arrow, cycle running", false, true}}) {
+        SCOPED_TRACE(row.what);
+        build();
+        showActive();
+        if (row.cycleRunning) {
+            form->Button1Click();
+            form->cycle().Timer1Timer();
+        }
+        SpinButtons *arrows = form->SpinEdit1->buttons();
+        const QPoint at(arrows->width() / 2, row.upArrow ? arrows->height() / 4 : arrows->height() * 3 / 4);
+        QTest::mousePress(arrows, Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_TRUE(arrows->repeating());
+        form.reset();
+    }
+    build(); // TearDown-free fixture: leave a window to delete
+}
