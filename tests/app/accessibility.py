@@ -51,7 +51,7 @@ def check(ok, what):
 
 
 def find_application():
-    for _ in range(300):
+    for _ in range(600):
         for app in pyatspi.Registry.getDesktop(0):
             if app is not None and app.name == "lab3" and app.childCount:
                 return app
@@ -74,6 +74,9 @@ def value(accessible):
     return accessible.queryValue().currentValue
 
 
+# Brings up the accessibility bus and its registry before the program looks
+# for them.
+pyatspi.Registry.getDesktop(0)
 env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
            QT_SCALE_FACTOR="1", QT_ENABLE_HIGHDPI_SCALING="0")
 program = subprocess.Popen([LAB3], env=env)
