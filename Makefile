@@ -5,6 +5,9 @@ BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
 BUILD_FUZZ ?= build-fuzz
 BUILD_BENCH ?= build-bench
+BUILD_PACKAGE ?= build-package
+BUILD_WEB  ?= build-web
+WEB_PORT   ?= 8080
 FUZZ_SECONDS ?= 600
 BUILD_TYPE ?= RelWithDebInfo
 PREFIX     ?= /usr/local
@@ -18,17 +21,28 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
             qt6-base-dev qt6-base-dev-tools libgl-dev \
             fonts-dejavu-core fonts-dejavu-extra \
             xvfb xauth xdotool x11-utils x11-apps libx11-dev libxtst-dev \
-            qt6-svg-dev desktop-file-utils appstream libxml2-utils dbus-x11 \
-            dbus-daemon at-spi2-core python3 python3-pyatspi
+            qt6-svg-dev desktop-file-utils appstream libxml2-utils \
+            dbus-x11 dbus-daemon at-spi2-core python3-pyatspi \
+            python3 sigrok-cli gtkwave librsvg2-bin \
+            qt6-wayland weston libglib2.0-bin man-db
 
 # Only `make fuzz` needs these.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
+# The browser edition and its tests need these; npm comes with nodejs where
+# nodejs is not Debian's own, so it is installed only when missing.
+WEB_PACKAGES := emscripten node-acorn nodejs chromium
+# Emscripten's JS optimizer finds acorn only here.
+EM_ENV := NODE_PATH=/usr/share/nodejs
+
 # Only `make bench` needs these.
 BENCH_PACKAGES := strace
+# Only `make package` needs these (dpkg-shlibdeps, file and lintian).
+PACKAGE_PACKAGES := dpkg-dev file lintian
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps fuzz-deps build build-sanitize run test test-plain test-sanitize fuzz bench-deps bench install clean
+.PHONY: all deps fuzz-deps build build-sanitize run test test-plain test-sanitize fuzz bench-deps bench package-deps package install clean \
+        web-deps web web-test-deps run-web
 
 all: build
 
@@ -54,6 +68,16 @@ fuzz-deps:
 bench-deps:
 	$(call install_missing,$(BENCH_PACKAGES))
 
+package-deps:
+	$(call install_missing,$(PACKAGE_PACKAGES))
+
+web-deps:
+	$(call install_missing,$(WEB_PACKAGES))
+	@command -v npm >/dev/null || { \
+	    echo "Installing missing packages: npm"; \
+	    $(SUDO) apt-get update -qq && \
+	    DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends npm; }
+
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
@@ -65,6 +89,24 @@ build: deps $(BUILD)/build.ninja
 
 build-sanitize: deps $(BUILD_SAN)/build.ninja
 	cmake --build $(BUILD_SAN) -j $(JOBS)
+
+# The browser edition: a static site folder in $(BUILD_WEB)/site.
+$(BUILD_WEB)/build.ninja: | web-deps
+	$(EM_ENV) emcmake cmake -S . -B $(BUILD_WEB) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+
+web: web-deps $(BUILD_WEB)/build.ninja
+	$(EM_ENV) cmake --build $(BUILD_WEB) -j $(JOBS)
+	@echo "The page is in $(BUILD_WEB)/site: copy that folder to any static web server."
+
+# The browser tests' npm packages, exactly as locked (puppeteer-core, which
+# fetches no browser: the tests use Debian's chromium).
+web/node_modules/.package-lock.json: web/package-lock.json web/package.json | web-deps
+	cd web && npm ci --no-audit --no-fund
+
+web-test-deps: web/node_modules/.package-lock.json
+
+run-web: web
+	node web/serve.mjs $(BUILD_WEB)/site $(WEB_PORT)
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
@@ -80,8 +122,9 @@ run: build
 
 test: test-plain test-sanitize
 
-test-plain: build
+test-plain: build web web-test-deps
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD_WEB) --output-on-failure
 
 test-sanitize: build-sanitize
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -102,12 +145,25 @@ fuzz: deps fuzz-deps
 # summary table; bench/RESULTS.md says what the figures mean.
 bench: deps bench-deps
 	cmake -S . -B $(BUILD_BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD_BENCH) --target lab3 minimalwindow bench_timing bench_xprobe -j $(JOBS)
+	cmake --build $(BUILD_BENCH) --target lab3 lab3layout minimalwindow bench_timing bench_xprobe -j $(JOBS)
 	QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bench/run_bench.sh $(BUILD_BENCH)
 
-# Installs the binary, its menu entry, icons and AppStream metadata under PREFIX.
+# Builds the Debian package in its own folder with Debian's usual build
+# flags and hardening, then checks it with lintian (errors and warnings fail).
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package: deps package-deps
+	cmake -S . -B $(BUILD_PACKAGE) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=None \
+	    -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
+	    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+	cmake --build $(BUILD_PACKAGE) --target lab3 lab3-trace lab3_icon lab3_manpage lab3_changelog -j $(JOBS)
+	cd $(BUILD_PACKAGE) && cpack
+	lintian --info --display-info --fail-on error,warning $(BUILD_PACKAGE)/lab3_*.deb
+
+# Installs the binary, its menu entry, icons, AppStream metadata and manual
+# page under PREFIX.
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_BENCH)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_BENCH) $(BUILD_PACKAGE) $(BUILD_WEB)

@@ -1,44 +1,45 @@
 // Lab3: the exchange of a CPU with an object through an 8255 and an 8253.
-#include "app/displayoptions.h"
+#include "app/commandline.h"
 #include "app/sessionbus.h"
 #include "app/startupmessages.h"
 #include "app/terminationsignals.h"
+#include "app/tracesession.h"
 #include "ui/lab3form.h"
 #include "ui/windowplacement.h"
 
 #include <QApplication>
 #include <QIcon>
 
-#include <algorithm>
 #include <cstdio>
-#include <string_view>
-#include <variant>
-#include <vector>
+#include <optional>
 
 namespace {
 char kProgramName[] = "lab3";
-// A bad option value ends the program before any window, as usage errors do.
-constexpr int kUsageError = 2;
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // The program's own options; every other argument is ignored.
-    const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
-    const auto parsed = lab3::parseDisplayOptions(arguments);
-    if (const auto *error = std::get_if<std::string>(&parsed)) {
-        std::fprintf(stderr, "lab3: %s\n", error->c_str());
-        return kUsageError;
+    // The program's own options, read before any window; all other
+    // arguments are ignored.
+    const lab3::CommandLine commandLine = lab3::parseCommandLine(argc, argv);
+    if (commandLine.action != lab3::CommandLine::Action::run)
+        return lab3::finishEarly(commandLine);
+    std::optional<lab3::TraceSession> trace;
+    if (commandLine.traceFile) {
+        trace.emplace(*commandLine.traceFile, commandLine.traceFormat);
+        if (const auto error = trace->open()) {
+            std::fprintf(stderr, "%s\n", qPrintable(*error));
+            return lab3::CommandLine::kExitBadOption;
+        }
     }
-    const auto &options = std::get<lab3::DisplayOptions>(parsed);
 
     // Whole device pixels per window pixel: at 125 % or 150 % a one-pixel
     // wire would otherwise come out one or two pixels wide by its position.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     // The zoom enlarges the whole window, text and pictures alike; a whole
     // factor keeps the pictures' pixels crisp.
-    if (options.zoom != lab3::DisplayOptions::kMinZoom)
-        qputenv("QT_SCALE_FACTOR", QByteArray::number(options.zoom));
+    if (commandLine.zoom != lab3::CommandLine::kMinZoom)
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(commandLine.zoom));
 
     // The toolkit never sees the program's arguments: Qt would take -platform,
     // -geometry, -style and the like from them.
@@ -47,6 +48,12 @@ int main(int argc, char *argv[])
 
     lab3::avoidSessionBusAutolaunch();
     lab3::StartupMessages startup;
+    // Without a display the program ends at once; the trace file it opened
+    // must not stay behind under its temporary name.
+    startup.setOnNoDisplay([&trace] {
+        if (trace)
+            trace->discard();
+    });
     QApplication application(toolkitArgc, toolkitArgv);
     startup.started();
     // Ties the window to its installed menu entry and icon; the title stays
@@ -57,12 +64,20 @@ int main(int argc, char *argv[])
 
     // Built from the layout table; its creation event has run and it is
     // still hidden.
-    const bool safe = options.palette == lab3::DisplayOptions::Palette::safe;
-    lab3::TLab3Form Lab3Form(nullptr, safe ? lab3::kColourSafeInks : lab3::kStandardInks);
+    const bool safe = commandLine.palette == lab3::CommandLine::Palette::safe;
+    lab3::TLab3Form Lab3Form(nullptr, safe ? lab3::kColourSafeColours : lab3::kSchematicColours);
     lab3::TerminationSignals terminationSignals([&Lab3Form] { Lab3Form.close(); });
     lab3::placeOnScreen(Lab3Form);
+    if (trace)
+        trace->attach(Lab3Form);
     Lab3Form.show();
 
     application.exec();
+    if (trace) {
+        if (const auto error = trace->finish()) {
+            std::fprintf(stderr, "%s\n", qPrintable(*error));
+            return 1;
+        }
+    }
     return 0;
 }

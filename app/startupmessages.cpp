@@ -66,6 +66,8 @@ void StartupMessages::noDisplay()
     std::fprintf(stderr, "lab3: no display could be opened (%s); run lab3 from a desktop session.\n",
                  where.constData());
     std::fflush(stderr);
+    if (active_ && active_->onNoDisplay_)
+        active_->onNoDisplay_();
     _exit(kNoDisplayExitCode); // no clean-up: Qt is half started
 }
 

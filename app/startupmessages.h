@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace lab3 {
 
 // Holds Qt's messages while the application object starts. When Qt gives up
@@ -22,6 +24,9 @@ public:
 
     // The application object is up: hand the held messages to the usual output.
     void started();
+    // Runs just before the program ends for want of a display: what it left
+    // half done (a file under a temporary name) goes with it.
+    void setOnNoDisplay(std::function<void()> onNoDisplay) { onNoDisplay_ = std::move(onNoDisplay); }
 
 private:
     struct Held {
@@ -36,6 +41,7 @@ private:
     static StartupMessages *active_;
     QtMessageHandler previous_ = nullptr;
     QList<Held> held_;
+    std::function<void()> onNoDisplay_;
 };
 
 } // namespace lab3

@@ -2,18 +2,24 @@
 # Idle cost of the real program, measured from outside through /proc and
 # strace: 10 s Idle, then 10 s alternating at H = 20 ms, set up the way a
 # user does it (typing into the speed field, clicking Start).
-#   idlecost.sh LAB3 BENCH_XPROBE [RESULTS_FILE]
+#   idlecost.sh LAB3 BENCH_XPROBE LAB3LAYOUT [RESULTS_FILE]
 # Runs inside xvfb-run with QT_QPA_PLATFORM=xcb.
 set -uo pipefail
-lab3=$1 probe=$2 results=${3:-/dev/null}
+lab3=$1 probe=$2 layout=$3 results=${4:-/dev/null}
 
 readonly span_s=10 settle_s=2 half_ms=20
-# Window coordinates (no window manager: the window is the client area).
-readonly field_x=566 field_y=27     # speed field text: title strip (32,8) + field (520,8), left part
-readonly start_x=596 start_y=244    # Start: OBJ block (552,56) + button (24,168), 41 x 41
-readonly lamp_x=624 lamp_y=148      # lamp centre: OBJ block (552,56) + slot (40,64) + (32,28)
 
 fail() { echo "idlecost: $*" >&2; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
+
+# Window coordinates from the layout (no window manager: the window is the
+# client area): the speed field's text left of its arrows, the centres of
+# Start and of the lamp's slot.
+read -r x y w h < <("$layout" SpinEdit1) || fail "no layout"
+readonly field_x=$((x + 14)) field_y=$((y + h / 2))
+read -r x y w h < <("$layout" Button1) || fail "no layout"
+readonly start_x=$((x + w / 2)) start_y=$((y + h / 2))
+read -r x y w h < <("$layout" black_circle) || fail "no layout"
+readonly lamp_x=$((x + w / 2)) lamp_y=$((y + h / 2))
 
 "$lab3" &
 pid=$!

@@ -18,7 +18,7 @@ echo
 status=0
 "$out/bench_timing" "$out/timing.txt" || status=1
 echo
-"$here/idlecost.sh" "$build/app/lab3" "$out/bench_xprobe" "$out/idle.txt.new" || status=1
+"$here/idlecost.sh" "$build/app/lab3" "$out/bench_xprobe" "$build/tools/lab3layout" "$out/idle.txt.new" || status=1
 mv -f "$out/idle.txt.new" "$out/idle.txt" 2>/dev/null
 echo
 "$out/bench_xprobe" startup $launches "$build/app/lab3" "$out/minimalwindow" --results "$out/startup.txt" || status=1

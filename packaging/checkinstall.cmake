@@ -1,11 +1,13 @@
 # Installs the build tree into PREFIX and checks that a desktop would find
 # lab3 there: every file at its XDG path, the names in the menu entry and the
 # metadata pointing at files that were really installed, both validators
-# clean, and icons of the promised size and format. Every failed check is
+# clean, icons of the promised size and format, a manual page that renders
+# without warnings, and the menu entry started through GIO with a PATH that
+# lacks the prefix (under Xvfb). Every failed check is
 # reported (SEND_ERROR), and any of them makes the script exit non-zero.
 # Run by ctest (test "install"); the -D arguments come from CMakeLists.txt.
 
-foreach(var BUILD_DIR PREFIX BINDIR DATADIR APP_ID BINARY ICON_SIZE)
+foreach(var BUILD_DIR PREFIX BINDIR DATADIR MANDIR APP_ID BINARY ICON_SIZE LAUNCHER X11PROBE)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "checkinstall: -D ${var}=... is missing")
     endif()
@@ -52,8 +54,10 @@ set(desktop_entry ${DATADIR}/applications/${APP_ID}.desktop)
 set(icon_svg ${icons}/scalable/apps/${APP_ID}.svg)
 set(icon_png ${icons}/${size_dir}/apps/${APP_ID}.png)
 set(metainfo ${DATADIR}/metainfo/${APP_ID}.metainfo.xml)
+set(manpage ${MANDIR}/man1/${BINARY}.1.gz)
+set(trace_manpage ${MANDIR}/man1/lab3-trace.1.gz)
 set(missing "")
-foreach(path IN ITEMS ${binary} ${desktop_entry} ${icon_svg} ${icon_png} ${metainfo})
+foreach(path IN ITEMS ${binary} ${desktop_entry} ${icon_svg} ${icon_png} ${metainfo} ${manpage} ${trace_manpage})
     if(NOT EXISTS "${PREFIX}/${path}")
         list(APPEND missing ${path})
     endif()
@@ -65,14 +69,31 @@ execute_process(COMMAND test -x "${PREFIX}/${binary}" RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
     fail("${binary} is not executable")
 endif()
+# The batch trace command sits beside the program and runs from there.
+execute_process(COMMAND "${PREFIX}/${BINDIR}/lab3-trace" --version RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+if(NOT rc EQUAL 0)
+    fail("${BINDIR}/lab3-trace is not installed beside ${BINARY}, or does not run")
+endif()
 
-# The menu entry and each of its actions must start the installed binary;
-# the entry names the installed icon.
+# The menu entry and each of its actions must start the installed binary by
+# its absolute path (quoted when the path has a space); the entry names the
+# installed icon.
 file(STRINGS "${PREFIX}/${desktop_entry}" execs REGEX "^Exec=")
 file(STRINGS "${PREFIX}/${desktop_entry}" icon REGEX "^Icon=")
+set(options_seen "")
 foreach(exec IN LISTS execs)
-    string(REGEX REPLACE "^Exec=([^ ]*).*" "\\1" exec "${exec}")
-    check_names_file("Exec" "${BINDIR}" "${exec}")
+    if(exec MATCHES "^Exec=\"([^\"]*)\"(.*)$")
+        set(program "${CMAKE_MATCH_1}")
+        set(options "${CMAKE_MATCH_2}")
+    elseif(exec MATCHES "^Exec=([^ ]*)(.*)$")
+        set(program "${CMAKE_MATCH_1}")
+        set(options "${CMAKE_MATCH_2}")
+    endif()
+    if(NOT program STREQUAL "${PREFIX}/${binary}")
+        fail("Exec '${program}' is not the installed program ${PREFIX}/${binary}")
+    endif()
+    string(STRIP "${options}" options)
+    list(APPEND options_seen "${options}")
 endforeach()
 string(REGEX REPLACE "^Icon=" "" icon "${icon}")
 # The right-click actions: colour-safe colours and the projector's zoom.
@@ -81,9 +102,9 @@ if(NOT actions MATCHES "^Actions=colour-safe[^a-z]+large[^a-z]*$")
     fail("the menu entry's actions are '${actions}'")
 endif()
 foreach(options IN ITEMS "--palette safe" "--zoom 2")
-    list(FIND execs "Exec=${BINARY} ${options}" index)
+    list(FIND options_seen "${options}" index)
     if(index EQUAL -1)
-        fail("no action starts '${BINARY} ${options}'")
+        fail("no action starts ${BINARY} with '${options}'")
     endif()
 endforeach()
 check_names_file("Icon" "${icons}/scalable/apps" "${icon}.svg")
@@ -127,6 +148,26 @@ if(rc STREQUAL "no such file or directory")
     fail("xmllint is missing (Debian package libxml2-utils)")
 elseif(NOT rc EQUAL 0 OR NOT root STREQUAL "svg")
     fail("${icon_svg} does not parse as SVG (root '${root}'): ${err}")
+endif()
+
+# The manual pages: man renders them with groff's warnings on and says nothing.
+foreach(page IN ITEMS ${manpage} ${trace_manpage})
+    get_filename_component(name "${page}" NAME_WE)
+    execute_process(COMMAND man --warnings -l "${PREFIX}/${page}"
+        RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE err)
+    if(rc STREQUAL "no such file or directory")
+        fail("man is missing (Debian package man-db)")
+    elseif(NOT rc EQUAL 0 OR NOT err STREQUAL "" OR NOT text MATCHES "NAME\n +${name} ")
+        fail("man --warnings -l ${page} (exit ${rc}): ${err}")
+    endif()
+endforeach()
+
+# The menu entry as a desktop starts it.
+execute_process(COMMAND "${LAUNCHER}" "${PREFIX}/${desktop_entry}" "${PREFIX}/${binary}" "${X11PROBE}"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message(STATUS "launching the menu entry (exit ${rc}):\n${out}${err}")
+if(NOT rc EQUAL 0)
+    fail("the installed menu entry did not start the installed program")
 endif()
 
 message(STATUS "checked the install into ${PREFIX}")

@@ -1,5 +1,7 @@
 #include "sim/exchangecycle.h"
 
+#include "sim/speedtext.h"
+
 namespace lab3 {
 
 ExchangeCycle::ExchangeCycle(CountdownService &timers) : Timer1(timers), Timer2(timers), Timer3(timers)
@@ -18,6 +20,8 @@ void ExchangeCycle::FormCreate() { indicators.resetToBlack(); }
 
 void ExchangeCycle::Button1Click()
 {
+    if (observer_)
+        observer_->startClicked();
     indicators.set(CircleState::green);
     indicators.set(ArowLState::green);
     Timer1.setEnabled(true);
@@ -25,6 +29,8 @@ void ExchangeCycle::Button1Click()
 
 void ExchangeCycle::Timer1Timer()
 {
+    if (observer_)
+        observer_->timerTicked(1);
     indicators.set(MState::green);
     indicators.set(M1State::green_green);
     Timer1.setEnabled(false);
@@ -33,6 +39,8 @@ void ExchangeCycle::Timer1Timer()
 
 void ExchangeCycle::Timer2Timer()
 {
+    if (observer_)
+        observer_->timerTicked(2);
     indicators.set(M1State::green_green);
     indicators.set(ArowRState::green);
     indicators.set(CircleState::green);
@@ -42,6 +50,8 @@ void ExchangeCycle::Timer2Timer()
 
 void ExchangeCycle::Timer3Timer()
 {
+    if (observer_)
+        observer_->timerTicked(3);
     indicators.set(M1State::green_red);
     indicators.set(ArowRState::red);
     indicators.set(CircleState::red);
@@ -49,15 +59,21 @@ void ExchangeCycle::Timer3Timer()
     Timer2.setEnabled(true);
 }
 
-void ExchangeCycle::SpinEdit1Change(std::int32_t value)
+void ExchangeCycle::SpinEdit1Change(std::int32_t value) { SpinEdit1Change(value, formatSpeed(value)); }
+
+void ExchangeCycle::SpinEdit1Change(std::int32_t value, std::string_view text)
 {
+    if (observer_)
+        observer_->speedChanged(toInterval(value), text);
     // The signed number goes over as its 32-bit pattern: -20 is 2^32 - 20 ms.
-    Timer2.setInterval(static_cast<std::uint32_t>(value));
-    Timer3.setInterval(static_cast<std::uint32_t>(value));
+    Timer2.setInterval(toInterval(value));
+    Timer3.setInterval(toInterval(value));
 }
 
 void ExchangeCycle::Button2Click()
 {
+    if (observer_)
+        observer_->stopClicked();
     Timer2.setEnabled(false);
     Timer3.setEnabled(false);
     indicators.resetToBlack();

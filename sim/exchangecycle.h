@@ -4,6 +4,7 @@
 #include "sim/timer.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace lab3 {
 
@@ -14,6 +15,19 @@ struct Phase {
     bool timer2 = false;
     bool timer3 = false;
     friend bool operator==(const Phase &, const Phase &) = default;
+};
+
+// Told of each input and tick as its handler begins, before any change it
+// makes: a trace puts the cause ahead of its effects.
+class CycleObserver {
+public:
+    virtual ~CycleObserver() = default;
+    virtual void startClicked() = 0;
+    virtual void stopClicked() = 0;
+    // timer is 1, 2 or 3.
+    virtual void timerTicked(int timer) = 0;
+    // The half-period the field's text gave, and that text.
+    virtual void speedChanged(std::uint32_t halfPeriodMs, std::string_view text) = 0;
 };
 
 // The exchange animation: the window's seven handlers over the three timers
@@ -31,9 +45,13 @@ public:
     void Timer1Timer();    // end of the start delay
     void Timer2Timer();    // green half
     void Timer3Timer();    // red half
-    // The speed field's number, handed to both half timers as its bit pattern.
+    // The speed field's number, handed to both half timers as its bit pattern;
+    // `text` is the field's text that gave it (plain decimal when not given).
     void SpinEdit1Change(std::int32_t value);
+    void SpinEdit1Change(std::int32_t value, std::string_view text);
     void Button2Click();   // Stop
+
+    void setObserver(CycleObserver *observer) { observer_ = observer; }
 
     Phase phase() const { return {Timer1.enabled(), Timer2.enabled(), Timer3.enabled()}; }
 
@@ -41,6 +59,9 @@ public:
     Timer Timer1; // start delay
     Timer Timer2; // its tick shows the green half
     Timer Timer3; // its tick shows the red half
+
+private:
+    CycleObserver *observer_ = nullptr;
 };
 
 } // namespace lab3

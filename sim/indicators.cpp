@@ -161,7 +161,10 @@ void IndicatorModel::apply(Indicator indicator, State s)
     const Picture shown = *pictureOf(indicator, s);
     for (Picture picture : pictures(indicator))
         setVisible(picture, picture == shown);
+    const std::optional<State> before = states_[index(indicator)];
     states_[index(indicator)] = s;
+    if (stateObserver_ && before != s)
+        stateObserver_->stateChanged(indicator, before, s);
 }
 
 void IndicatorModel::setVisible(Picture picture, bool visible)

@@ -54,6 +54,15 @@ public:
     virtual void pictureVisibilityChanged(Picture picture, bool visible) = 0;
 };
 
+// Told of every change of an indicator's state, after it is made; setting the
+// state an indicator already has is no change. `before` is empty for the
+// first state an indicator gets.
+class IndicatorStateObserver {
+public:
+    virtual ~IndicatorStateObserver() = default;
+    virtual void stateChanged(Indicator indicator, std::optional<State> before, State after) = 0;
+};
+
 // One state per indicator and the visibility of each picture. Pictures start
 // visible, as the window creates them; the states are undefined until the
 // first reset to black.
@@ -62,6 +71,8 @@ public:
     IndicatorModel();
 
     void setObserver(IndicatorObserver *observer) { observer_ = observer; }
+    // A second listener beside the window's, for states rather than pictures.
+    void setStateObserver(IndicatorStateObserver *observer) { stateObserver_ = observer; }
 
     void set(MState s);
     void set(M1State s);
@@ -85,6 +96,7 @@ private:
     std::array<std::optional<State>, kIndicators.size()> states_{};
     std::array<bool, kPictureCount> visible_{};
     IndicatorObserver *observer_ = nullptr;
+    IndicatorStateObserver *stateObserver_ = nullptr;
 };
 
 } // namespace lab3

@@ -46,6 +46,9 @@ public:
     // Throws TimerRefused when no timer can be had. ms is never 0.
     virtual Id start(std::uint32_t ms, std::function<void()> due) = 0;
     virtual void cancel(Id id) = 0;
+    // Microseconds since the service was created, on the clock its
+    // countdowns run on; a trace stamps its events with it.
+    virtual std::uint64_t elapsedMicros() const = 0;
 
     std::size_t attachedTimers() const { return timers_.size(); }
 

@@ -41,8 +41,11 @@ public:
 
     Id start(std::uint32_t ms, std::function<void()> due) override;
     void cancel(Id id) override;
+    std::uint64_t elapsedMicros() const override { return now_ * kMicrosPerMilli; }
 
 private:
+    static constexpr std::uint64_t kMicrosPerMilli = 1000;
+
     struct Countdown {
         Millis period;
         Millis due;

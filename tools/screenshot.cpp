@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
     const bool running = arguments.size() > 2 && arguments.at(2) == QLatin1String("start");
     const bool safe = arguments.size() > 3 && arguments.at(3) == QLatin1String("safe");
 
-    lab3::TLab3Form form(nullptr, safe ? lab3::kColourSafeInks : lab3::kStandardInks);
+    lab3::TLab3Form form(nullptr, safe ? lab3::kColourSafeColours : lab3::kSchematicColours);
     form.show();
     form.activateWindow(); // as on a desktop: Start takes the focus
     if (running)

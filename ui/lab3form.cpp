@@ -1,12 +1,12 @@
 #include "ui/lab3form.h"
 
 #include "ui/accessibility.h"
+#include "schematic/colours.h"
+#include "schematic/pictures.h"
 #include "ui/errorbox.h"
 #include "ui/label.h"
-#include "ui/layouttable.h"
 #include "ui/panel.h"
 #include "ui/picturecontrol.h"
-#include "ui/pictures.h"
 #include "ui/pushbutton.h"
 #include "ui/schematicfonts.h"
 #include "ui/spinedit.h"
@@ -23,53 +23,19 @@
 namespace lab3 {
 namespace {
 
-constexpr QRgb kWindowColour = qRgb(192, 192, 192); // clSilver, fixed
-constexpr int kFrameBorder = 4;                     // each side of the stored outer size
+constexpr QRgb kWindowColour = kSchematicColours.background; // clSilver, fixed
+constexpr int kFrameBorder = 4; // each side of the stored outer size
 constexpr int kTitleBar = 19;
 constexpr int kScrollLineStep = 8;
 
-// The members of TLab3Form by name, as the layout table's records name them.
-using Field = std::variant<lab3::Panel *TLab3Form::*, Label *TLab3Form::*, PictureControl *TLab3Form::*,
-                           PushButton *TLab3Form::*, SpinEdit *TLab3Form::*, Timer *TLab3Form::*>;
+// The members of TLab3Form, in the layout's order.
+using Member = std::variant<lab3::Panel *TLab3Form::*, Label *TLab3Form::*, PictureControl *TLab3Form::*,
+                            PushButton *TLab3Form::*, SpinEdit *TLab3Form::*, Timer *TLab3Form::*>;
 
-struct FieldEntry {
-    std::string_view name;
-    Field field;
+const Member kMembers[] = {
+#define LAB3_COMPONENT(name, ...) &TLab3Form::name,
+#include "schematic/components.def"
 };
-
-// clang-format off
-const FieldEntry kFields[] = {
-    {"m_black", &TLab3Form::m_black},           {"m_green", &TLab3Form::m_green},
-    {"panel1", &TLab3Form::panel1},             {"Panel2", &TLab3Form::Panel2},
-    {"Panel3", &TLab3Form::Panel3},             {"arow_black_l", &TLab3Form::arow_black_l},
-    {"arow_green_l", &TLab3Form::arow_green_l}, {"Panel4", &TLab3Form::Panel4},
-    {"Panel5", &TLab3Form::Panel5},             {"Label1", &TLab3Form::Label1},
-    {"Label2", &TLab3Form::Label2},             {"SpinEdit1", &TLab3Form::SpinEdit1},
-    {"Label3", &TLab3Form::Label3},             {"black_circle", &TLab3Form::black_circle},
-    {"green_circle", &TLab3Form::green_circle}, {"red_circle", &TLab3Form::red_circle},
-    {"Button1", &TLab3Form::Button1},           {"Button2", &TLab3Form::Button2},
-    {"Label4", &TLab3Form::Label4},             {"Label5", &TLab3Form::Label5},
-    {"Label6", &TLab3Form::Label6},             {"Label7", &TLab3Form::Label7},
-    {"Label8", &TLab3Form::Label8},             {"Label9", &TLab3Form::Label9},
-    {"Label10", &TLab3Form::Label10},           {"Label11", &TLab3Form::Label11},
-    {"Label12", &TLab3Form::Label12},           {"Label13", &TLab3Form::Label13},
-    {"Label14", &TLab3Form::Label14},           {"Label15", &TLab3Form::Label15},
-    {"Label16", &TLab3Form::Label16},           {"Label17", &TLab3Form::Label17},
-    {"Label18", &TLab3Form::Label18},           {"Label19", &TLab3Form::Label19},
-    {"Label20", &TLab3Form::Label20},           {"Label21", &TLab3Form::Label21},
-    {"Label22", &TLab3Form::Label22},           {"Label23", &TLab3Form::Label23},
-    {"Label24", &TLab3Form::Label24},           {"Label26", &TLab3Form::Label26},
-    {"Timer1", &TLab3Form::Timer1},             {"Timer2", &TLab3Form::Timer2},
-    {"Timer3", &TLab3Form::Timer3},             {"Label28", &TLab3Form::Label28},
-    {"Label30", &TLab3Form::Label30},           {"m1_black", &TLab3Form::m1_black},
-    {"m1_green_green", &TLab3Form::m1_green_green}, {"m1_green_red", &TLab3Form::m1_green_red},
-    {"arow_red_r", &TLab3Form::arow_red_r},     {"arow_green_r", &TLab3Form::arow_green_r},
-    {"arow_black_r", &TLab3Form::arow_black_r}, {"Label25", &TLab3Form::Label25},
-    {"Label27", &TLab3Form::Label27},           {"Label29", &TLab3Form::Label29},
-    {"Label31", &TLab3Form::Label31},           {"Label32", &TLab3Form::Label32},
-    {"Label33", &TLab3Form::Label33},
-};
-// clang-format on
 
 // The timers are the cycle's; the form's Timer members point at them.
 const std::pair<std::string_view, Timer ExchangeCycle::*> kCycleTimers[] = {
@@ -99,16 +65,6 @@ auto lookUp(const Entry &entries, const Key &key)
     return it->second;
 }
 
-template <typename T>
-void bindField(TLab3Form &form, std::string_view name, T *component)
-{
-    const auto it = std::find_if(std::begin(kFields), std::end(kFields),
-                                 [name](const FieldEntry &entry) { return entry.name == name; });
-    if (it == std::end(kFields))
-        throw std::logic_error("layout names a component the window has no member for");
-    form.*std::get<T *TLab3Form::*>(it->field) = component;
-}
-
 Picture pictureNamed(std::string_view pictureName)
 {
     for (std::size_t i = 0; i < kPictureCount; ++i) {
@@ -123,13 +79,19 @@ QString qText(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsi
 
 } // namespace
 
-TLab3Form::TLab3Form(QWidget *parent, const InkColours &inks)
+template <typename T>
+void TLab3Form::bindMember(std::size_t index, T *component)
+{
+    this->*std::get<T *TLab3Form::*>(kMembers[index]) = component;
+}
+
+TLab3Form::TLab3Form(QWidget *parent, const SchematicColours &colours)
     : QScrollArea(parent),
       countdowns_([this](const std::string &message) { reportError(message); }),
       cycle_(countdowns_),
       errorReport_([this](const std::string &message) { ErrorBox::report(this, message); }),
       client_(new QWidget),
-      inks_(inks)
+      colours_(colours)
 {
     installAccessibleInterfaces();
     buildFromLayout();
@@ -161,7 +123,7 @@ void TLab3Form::applyWindowSettings(const ComponentRecord &record)
 
     // The client grows with the window but never below the schematic's
     // extent; below that the scroll bars take over.
-    const Extent extent = scrollExtent();
+    const Size extent = scrollExtent();
     client_->setMinimumSize(extent.width, extent.height);
     setWidgetResizable(true);
     setWidget(client_);
@@ -170,30 +132,30 @@ void TLab3Form::applyWindowSettings(const ComponentRecord &record)
     resize(record.width - 2 * kFrameBorder, record.height - kTitleBar - 2 * kFrameBorder);
 }
 
-QWidget *TLab3Form::createComponent(const ComponentRecord &record, QWidget *parent)
+QWidget *TLab3Form::createComponent(std::size_t index, const ComponentRecord &record, QWidget *parent)
 {
     switch (record.kind) {
     case ComponentKind::Panel: {
         auto *panel = new lab3::Panel(parent);
-        bindField(*this, record.name, panel);
+        bindMember(index, panel);
         return panel;
     }
     case ComponentKind::Label: {
         auto *label = new Label(qText(record.caption), parent);
-        bindField(*this, record.name, label);
+        bindMember(index, label);
         return label;
     }
     case ComponentKind::Picture: {
         const Picture picture = pictureNamed(record.name);
-        auto *control = new PictureControl(makePicture(picture, inks_), parent);
+        auto *control = new PictureControl(drawPicture(picture, colours_), parent);
         pictures_[static_cast<std::size_t>(picture)] = control;
-        bindField(*this, record.name, control);
+        bindMember(index, control);
         return control;
     }
     case ComponentKind::PushButton: {
         auto *button = new PushButton(qText(record.caption), parent);
         connect(button, &QPushButton::clicked, this, lookUp(kHandlers, record.binding));
-        bindField(*this, record.name, button);
+        bindMember(index, button);
         return button;
     }
     case ComponentKind::SpinEdit: {
@@ -207,7 +169,7 @@ QWidget *TLab3Form::createComponent(const ComponentRecord &record, QWidget *pare
         // event at start-up.
         field->setValue(settings.value);
         field->setOnChange([this, handler = lookUp(kHandlers, record.binding)] { (this->*handler)(); });
-        bindField(*this, record.name, field);
+        bindMember(index, field);
         return field;
     }
     case ComponentKind::Timer: {
@@ -216,7 +178,7 @@ QWidget *TLab3Form::createComponent(const ComponentRecord &record, QWidget *pare
         timer.setEnabled(settings.enabled);
         timer.setInterval(settings.interval);
         timer.setOnTimer([this, handler = lookUp(kHandlers, record.binding)] { (this->*handler)(); });
-        bindField(*this, record.name, &timer);
+        bindMember(index, &timer);
         return nullptr;
     }
     case ComponentKind::Window:
@@ -230,8 +192,10 @@ void TLab3Form::buildFromLayout()
     applyWindowSettings(windowRecord());
 
     std::map<std::string_view, QWidget *> built{{windowRecord().name, client_}};
-    for (const ComponentRecord &record : componentRecords()) {
-        QWidget *component = createComponent(record, built.at(record.parent));
+    const std::span<const ComponentRecord> records = componentRecords();
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        const ComponentRecord &record = records[index];
+        QWidget *component = createComponent(index, record, built.at(record.parent));
         if (!component)
             continue; // a timer: not shown, no place in the window
         component->setObjectName(qText(record.name));
@@ -286,7 +250,10 @@ void TLab3Form::Timer2Timer() { guarded([this] { cycle_.Timer2Timer(); }); }
 void TLab3Form::Timer3Timer() { guarded([this] { cycle_.Timer3Timer(); }); }
 // Unguarded on purpose: the field calls it from its own guarded key, mouse and
 // repeat handlers, so that a refused re-timing can also end an arrow's repeat.
-void TLab3Form::SpinEdit1Change() { cycle_.SpinEdit1Change(SpinEdit1->value()); }
+void TLab3Form::SpinEdit1Change()
+{
+    cycle_.SpinEdit1Change(SpinEdit1->value(), SpinEdit1->text().toStdString());
+}
 void TLab3Form::Button2Click() { guarded([this] { cycle_.Button2Click(); }); }
 
 } // namespace lab3

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "schematic/layouttable.h"
 #include "sim/exchangecycle.h"
 #include "sim/indicators.h"
-#include "ui/pictures.h"
+#include "schematic/colours.h"
 #include "ui/qtcountdowns.h"
 
 #include <QScrollArea>
@@ -17,7 +18,15 @@ class Panel;
 class PictureControl;
 class PushButton;
 class SpinEdit;
-struct ComponentRecord;
+
+// The class of the window's member for each kind of component.
+template <ComponentKind> struct ComponentClass;
+template <> struct ComponentClass<ComponentKind::Panel> { using type = Panel; };
+template <> struct ComponentClass<ComponentKind::Label> { using type = Label; };
+template <> struct ComponentClass<ComponentKind::Picture> { using type = PictureControl; };
+template <> struct ComponentClass<ComponentKind::PushButton> { using type = PushButton; };
+template <> struct ComponentClass<ComponentKind::SpinEdit> { using type = SpinEdit; };
+template <> struct ComponentClass<ComponentKind::Timer> { using type = Timer; };
 
 // The main window, Lab3Form. Built from the layout table: each component is
 // created, placed and bound from its record and reached through the member of
@@ -32,12 +41,12 @@ class TLab3Form : public QScrollArea, private IndicatorObserver {
     ErrorReport errorReport_;
     QWidget *client_;
     std::array<PictureControl *, kPictureCount> pictures_{};
-    InkColours inks_;
+    SchematicColours colours_;
 
 public:
-    // The pictures are drawn in `inks`; the standard ones give the window as
+    // The pictures are drawn in `colours`; the standard ones give the window as
     // designed.
-    explicit TLab3Form(QWidget *parent = nullptr, const InkColours &inks = kStandardInks);
+    explicit TLab3Form(QWidget *parent = nullptr, const SchematicColours &colours = kSchematicColours);
     ~TLab3Form() override;
 
     // The window's client area: the parent of the window-level components.
@@ -49,65 +58,10 @@ public:
     // Where an error that escapes a handler goes; the message box by default.
     void setErrorReport(ErrorReport report) { errorReport_ = std::move(report); }
 
-    // The components, in declaration order (creation order is the table's).
-    // lab3::Panel, not QFrame::Panel.
-    PictureControl *m_black = nullptr;
-    PictureControl *m_green = nullptr;
-    lab3::Panel *panel1 = nullptr;
-    lab3::Panel *Panel2 = nullptr;
-    lab3::Panel *Panel3 = nullptr;
-    PictureControl *arow_black_l = nullptr;
-    PictureControl *arow_green_l = nullptr;
-    lab3::Panel *Panel4 = nullptr;
-    lab3::Panel *Panel5 = nullptr;
-    Label *Label1 = nullptr;
-    Label *Label2 = nullptr;
-    SpinEdit *SpinEdit1 = nullptr;
-    Label *Label3 = nullptr;
-    PictureControl *black_circle = nullptr;
-    PictureControl *green_circle = nullptr;
-    PictureControl *red_circle = nullptr;
-    PushButton *Button1 = nullptr;
-    PushButton *Button2 = nullptr;
-    Label *Label4 = nullptr;
-    Label *Label5 = nullptr;
-    Label *Label6 = nullptr;
-    Label *Label7 = nullptr;
-    Label *Label8 = nullptr;
-    Label *Label9 = nullptr;
-    Label *Label10 = nullptr;
-    Label *Label11 = nullptr;
-    Label *Label12 = nullptr;
-    Label *Label13 = nullptr;
-    Label *Label14 = nullptr;
-    Label *Label15 = nullptr;
-    Label *Label16 = nullptr;
-    Label *Label17 = nullptr;
-    Label *Label18 = nullptr;
-    Label *Label19 = nullptr;
-    Label *Label20 = nullptr;
-    Label *Label21 = nullptr;
-    Label *Label22 = nullptr;
-    Label *Label23 = nullptr;
-    Label *Label24 = nullptr;
-    Label *Label26 = nullptr;
-    Timer *Timer1 = nullptr;
-    Timer *Timer2 = nullptr;
-    Timer *Timer3 = nullptr;
-    Label *Label28 = nullptr;
-    Label *Label30 = nullptr;
-    PictureControl *m1_black = nullptr;
-    PictureControl *m1_green_green = nullptr;
-    PictureControl *m1_green_red = nullptr;
-    PictureControl *arow_red_r = nullptr;
-    PictureControl *arow_green_r = nullptr;
-    PictureControl *arow_black_r = nullptr;
-    Label *Label25 = nullptr;
-    Label *Label27 = nullptr;
-    Label *Label29 = nullptr;
-    Label *Label31 = nullptr;
-    Label *Label32 = nullptr;
-    Label *Label33 = nullptr;
+    // One member per component of the layout, named and typed after its
+    // record, in creation order.
+#define LAB3_COMPONENT(name, kind, ...) ComponentClass<ComponentKind::kind>::type *name = nullptr;
+#include "schematic/components.def"
 
     // The handlers; each runs its step of the exchange cycle under the guard
     // (SpinEdit1Change under the field's own).
@@ -127,7 +81,9 @@ private:
     void pictureVisibilityChanged(Picture picture, bool visible) override;
 
     void applyWindowSettings(const ComponentRecord &record);
-    QWidget *createComponent(const ComponentRecord &record, QWidget *parent);
+    QWidget *createComponent(std::size_t index, const ComponentRecord &record, QWidget *parent);
+    template <typename T>
+    void bindMember(std::size_t index, T *component);
     void buildFromLayout();
     void guarded(const std::function<void()> &step);
     void reportError(const std::string &message);

@@ -1,7 +1,7 @@
 #include "ui/label.h"
 
+#include "schematic/colours.h"
 #include "ui/contrast.h"
-#include "ui/pictures.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -35,9 +35,10 @@ QColor Label::textColour() const
     // The window's silver is fixed while the system's text colour follows the
     // theme: a dark theme's light text would vanish on it.
     const QColor text = palette().color(QPalette::WindowText);
-    if (parentColour() != QColor(kSilver) || contrastRatio(text, QColor(kSilver)) >= kReadableContrast)
+    const QColor silver(kSchematicColours.background);
+    if (parentColour() != silver || contrastRatio(text, silver) >= kReadableContrast)
         return text;
-    return QColor(kBlack);
+    return QColor(kSchematicColours.black);
 }
 
 void Label::paintEvent(QPaintEvent *)

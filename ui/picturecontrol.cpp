@@ -1,11 +1,15 @@
 #include "ui/picturecontrol.h"
 
+#include "ui/schematicqt.h"
+
 #include <QPainter>
+
+#include <utility>
 
 namespace lab3 {
 
-PictureControl::PictureControl(const QImage &image, QWidget *parent)
-    : QWidget(parent), image_(image)
+PictureControl::PictureControl(PixelBuffer pixels, QWidget *parent)
+    : QWidget(parent), pixels_(std::move(pixels)), image_(imageOf(pixels_))
 {
     setFocusPolicy(Qt::NoFocus);
 }

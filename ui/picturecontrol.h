@@ -1,5 +1,7 @@
 #pragma once
 
+#include "schematic/pixelbuffer.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -18,7 +20,7 @@ class PictureControl : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PictureControl(const QImage &image, QWidget *parent = nullptr);
+    explicit PictureControl(PixelBuffer pixels, QWidget *parent = nullptr);
 
     const QImage &image() const { return image_; }
 
@@ -33,7 +35,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QImage image_;
+    PixelBuffer pixels_;
+    QImage image_; // reads pixels_
     bool shown_ = true; // every picture is created visible
 };
 

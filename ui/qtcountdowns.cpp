@@ -9,6 +9,7 @@ namespace lab3 {
 QtCountdowns::QtCountdowns(ErrorReport report, QObject *parent)
     : QObject(parent), report_(std::move(report))
 {
+    sinceCreated_.start();
 }
 
 QtCountdowns::~QtCountdowns() = default; // QObject kills its own timers
@@ -44,6 +45,12 @@ void QtCountdowns::cancel(Id id)
         byPlatformId_.erase(it->second.platformId);
     }
     countdowns_.erase(it);
+}
+
+std::uint64_t QtCountdowns::elapsedMicros() const
+{
+    constexpr qint64 kNanosPerMicro = 1000;
+    return static_cast<std::uint64_t>(sinceCreated_.nsecsElapsed() / kNanosPerMicro);
 }
 
 void QtCountdowns::timerEvent(QTimerEvent *event)

@@ -2,6 +2,7 @@
 
 #include "sim/timer.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <functional>
@@ -23,6 +24,7 @@ public:
 
     Id start(std::uint32_t ms, std::function<void()> due) override;
     void cancel(Id id) override;
+    std::uint64_t elapsedMicros() const override;
 
     // Lets a test stand in for the platform, e.g. to refuse timers.
     void setPlatformStart(PlatformStart start);
@@ -45,6 +47,7 @@ private:
     };
 
     ErrorReport report_;
+    QElapsedTimer sinceCreated_; // monotonic, like the timers themselves
     PlatformStart platformStart_;
     Id nextId_ = 1;
     std::map<Id, Countdown> countdowns_;

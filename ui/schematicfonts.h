@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/layouttable.h"
+#include "schematic/layouttable.h"
 
 #include <QFont>
 #include <QStringList>

@@ -11,12 +11,11 @@ constexpr int kTriangleHalfWidth = 3; // the arrow glyph: 7 px wide, 4 px high
 }
 
 SpinButtons::SpinButtons(CountdownService &timers, ErrorReport report, QWidget *parent)
-    : QWidget(parent), report_(std::move(report)), repeat_(timers)
+    : QWidget(parent), arrows_(timers, std::move(report))
 {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
-    repeat_.setInterval(kRepeatDelayMs);
-    repeat_.setOnTimer([this] { repeatTick(); });
+    arrows_.setOnLookChanged([this] { update(); });
 }
 
 QRect SpinButtons::arrowRect(Arrow arrow) const
@@ -36,80 +35,28 @@ SpinButtons::Arrow SpinButtons::arrowAt(QPoint pos) const
     return Arrow::none;
 }
 
-void SpinButtons::press(QPoint pos)
-{
-    const Arrow arrow = arrowAt(pos);
-    if (arrow == Arrow::none)
-        return;
-    runGuarded(
-        [&] {
-            if (onPress_)
-                onPress_();
-            pressed_ = arrow;
-            pointerOnPressed_ = true;
-            update();
-            repeat_.setEnabled(false);
-            repeat_.setInterval(kRepeatDelayMs);
-            repeat_.setEnabled(true);
-        },
-        report_);
-}
-
 void SpinButtons::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        press(event->position().toPoint());
+        arrows_.press(arrowAt(event->position().toPoint()));
     event->accept();
 }
 
 // The second press of a double click is a press like any other.
 void SpinButtons::mouseDoubleClickEvent(QMouseEvent *event) { mousePressEvent(event); }
 
-void SpinButtons::mouseMoveEvent(QMouseEvent *event)
-{
-    if (pressed_ == Arrow::none)
-        return;
-    const bool on = arrowAt(event->position().toPoint()) == pressed_;
-    if (on != pointerOnPressed_) {
-        pointerOnPressed_ = on;
-        update();
-    }
-}
+void SpinButtons::mouseMoveEvent(QMouseEvent *event) { arrows_.move(arrowAt(event->position().toPoint())); }
 
 void SpinButtons::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || pressed_ == Arrow::none)
-        return;
-    const Arrow arrow = pressed_;
-    const bool on = arrowAt(event->position().toPoint()) == arrow;
-    pressed_ = Arrow::none;
-    pointerOnPressed_ = false;
-    repeat_.setEnabled(false);
-    update();
-    if (on && onStep_)
-        runGuarded([&] { onStep_(arrow); }, report_);
-}
-
-void SpinButtons::repeatTick()
-{
-    // After the first delay the repeat runs at its own rate; the rhythm goes
-    // on while the pointer is off the arrow, only the steps are skipped.
-    if (repeat_.interval() != kRepeatRateMs)
-        repeat_.setInterval(kRepeatRateMs);
-    if (pressed_ == Arrow::none || !pointerOnPressed_ || !onStep_)
-        return;
-    try {
-        onStep_(pressed_);
-    } catch (...) {
-        repeat_.setEnabled(false); // a refused change ends the repeat
-        throw;
-    }
+    if (event->button() == Qt::LeftButton)
+        arrows_.release(arrowAt(event->position().toPoint()));
 }
 
 void SpinButtons::paintArrow(QPainter &painter, Arrow arrow) const
 {
     const QRect r = arrowRect(arrow);
-    const bool sunken = pressed_ == arrow && pointerOnPressed_;
+    const bool sunken = arrows_.sunken(arrow);
     const QPalette &pal = palette();
     painter.fillRect(r, pal.color(QPalette::Button));
     painter.setPen(sunken ? pal.color(QPalette::Dark) : pal.color(QPalette::Light));

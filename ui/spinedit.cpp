@@ -25,12 +25,14 @@ char32_t decimalSeparator()
 } // namespace
 
 SpinEdit::SpinEdit(CountdownService &timers, ErrorReport report, QWidget *parent)
-    : QLineEdit(parent), report_(std::move(report)), beep_([] { QApplication::beep(); })
+    : QLineEdit(parent), report_(report), field_(report, decimalSeparator())
 {
     setMaxLength(std::numeric_limits<int>::max()); // the field sets no limit of its own
-    setText(QString::fromStdString(formatSpeed(SpeedFieldSettings::kInitialValue)));
+    setText(QString::fromStdString(field_.text()));
+    field_.setOnBeep([] { QApplication::beep(); });
+    field_.setWriteText([this](const std::string &text) { writeStep(text); });
 
-    buttons_ = new SpinButtons(timers, report_, this);
+    buttons_ = new SpinButtons(timers, std::move(report), this);
     buttons_->setOnPress([this] {
         // Entering through an arrow selects the whole text, as Tab does.
         if (!hasFocus()) {
@@ -39,28 +41,21 @@ SpinEdit::SpinEdit(CountdownService &timers, ErrorReport report, QWidget *parent
         }
     });
     buttons_->setOnStep([this](SpinButtons::Arrow arrow) {
-        step(arrow == SpinButtons::Arrow::up ? StepDirection::Up : StepDirection::Down);
+        field_.step(arrow == SpinButtons::Arrow::up ? StepDirection::Up : StepDirection::Down);
     });
     setTextMargins(0, 0, SpinButtons::kWidth, 0);
     placeButtons();
 
-    connect(this, &QLineEdit::textChanged, this, &SpinEdit::textWasChanged);
+    connect(this, &QLineEdit::textChanged, this,
+            [this](const QString &text) { field_.textEdited(text.toStdString()); });
 }
 
-std::int32_t SpinEdit::value() const { return readValue(text().toStdString(), settings_); }
-
-void SpinEdit::setValue(std::int32_t value)
+void SpinEdit::writeStep(const std::string &text)
 {
-    const QString newText = QString::fromStdString(formatSpeed(boundCheck(value, settings_)));
-    if (newText == text())
-        return;
     // Replace through an edit, not setText(), so that undo keeps working.
-    stepping_ = true;
     selectAll();
-    insert(newText);
-    stepping_ = false;
+    insert(QString::fromStdString(text));
     selectAll();
-    fireChange();
 }
 
 void SpinEdit::setValueGuarded(std::int32_t value)
@@ -70,51 +65,32 @@ void SpinEdit::setValueGuarded(std::int32_t value)
 
 void SpinEdit::stepGuarded(StepDirection direction)
 {
-    runGuarded([&] { step(direction); }, report_);
-}
-
-void SpinEdit::step(StepDirection direction) { setValue(stepValue(text().toStdString(), direction, settings_)); }
-
-void SpinEdit::fireChange()
-{
-    if (onChange_)
-        onChange_();
-}
-
-void SpinEdit::textWasChanged()
-{
-    if (!stepping_)
-        runGuarded([this] { fireChange(); }, report_);
+    field_.keyPress(direction == StepDirection::Up ? SpeedField::Key::up : SpeedField::Key::down, {}, false);
 }
 
 void SpinEdit::keyPressEvent(QKeyEvent *event)
 {
+    SpeedField::Key key = SpeedField::Key::other;
     switch (event->key()) {
     case Qt::Key_Up:
-    case Qt::Key_Down: {
-        const auto direction = event->key() == Qt::Key_Up ? StepDirection::Up : StepDirection::Down;
-        stepGuarded(direction);
-        // The text box itself has no use for them; keep them from scrolling the window.
-        event->accept();
-        return;
-    }
+        key = SpeedField::Key::up;
+        break;
+    case Qt::Key_Down:
+        key = SpeedField::Key::down;
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        beep_();
-        event->accept();
-        return;
+        key = SpeedField::Key::enter;
+        break;
     default:
         break;
     }
-    const QString typed = event->text();
-    if (!typed.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-        for (char32_t ch : typed.toUcs4()) {
-            if (!acceptsTypedChar(ch, decimalSeparator())) {
-                beep_();
-                event->accept();
-                return;
-            }
-        }
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const std::u32string typed = event->text().toStdU32String();
+    // Steps and refusals end here: the arrows would otherwise scroll the window.
+    if (field_.keyPress(key, typed, shortcut) != SpeedField::KeyOutcome::passOn) {
+        event->accept();
+        return;
     }
     QLineEdit::keyPressEvent(event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/speedfield.h"
 #include "sim/speedtext.h"
 #include "sim/timer.h"
 
@@ -12,27 +13,27 @@ namespace lab3 {
 class SpinButtons;
 
 // The speed field: a one-line text box with an up/down arrow pair in its right
-// end. Its state is its text alone; value() reads the text anew each time.
-// Every change of the text raises the change event once, after the change;
-// steps rewrite the text in plain decimal and leave it alone when that is the
-// text already there. Typed characters are filtered, pasted text is not.
+// end. The box keeps caret, selection, undo and clipboard; the key filter,
+// the steps and the change event are the shared field behaviour, which sees
+// every change of the box's text. Typed characters are filtered, pasted text
+// is not.
 class SpinEdit : public QLineEdit {
     Q_OBJECT
 
 public:
     SpinEdit(CountdownService &timers, ErrorReport report, QWidget *parent = nullptr);
 
-    void setIncrement(std::int32_t increment) { settings_.increment = increment; }
-    void setMinValue(std::int32_t minValue) { settings_.minValue = minValue; }
-    void setMaxValue(std::int32_t maxValue) { settings_.maxValue = maxValue; }
-    std::int32_t increment() const { return settings_.increment; }
-    std::int32_t minValue() const { return settings_.minValue; }
-    std::int32_t maxValue() const { return settings_.maxValue; }
+    void setIncrement(std::int32_t increment) { field_.settings().increment = increment; }
+    void setMinValue(std::int32_t minValue) { field_.settings().minValue = minValue; }
+    void setMaxValue(std::int32_t maxValue) { field_.settings().maxValue = maxValue; }
+    std::int32_t increment() const { return field_.settings().increment; }
+    std::int32_t minValue() const { return field_.settings().minValue; }
+    std::int32_t maxValue() const { return field_.settings().maxValue; }
 
-    std::int32_t value() const;
+    std::int32_t value() const { return field_.value(); }
     // Bound check, plain decimal, and a change event only if the text changes.
     // Throws whatever the change handler throws.
-    void setValue(std::int32_t value);
+    void setValue(std::int32_t value) { field_.setValue(value); }
     // The same, and one step as an arrow key takes it, for callers outside
     // an event handler (assistive tools): an error goes to the report.
     void setValueGuarded(std::int32_t value);
@@ -40,9 +41,9 @@ public:
 
     // The change event's handler; it may throw, and the error then goes to
     // the report (or, for a repeated step, also ends the repeat).
-    void setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
+    void setOnChange(std::function<void()> onChange) { field_.setOnChange(std::move(onChange)); }
     // The system beep for refused characters; replaceable for tests.
-    void setBeep(std::function<void()> beep) { beep_ = std::move(beep); }
+    void setBeep(std::function<void()> beep) { field_.setOnBeep(std::move(beep)); }
 
     SpinButtons *buttons() const { return buttons_; }
 
@@ -55,17 +56,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void step(StepDirection direction);
-    void fireChange();
-    void textWasChanged();
+    void writeStep(const std::string &text);
     void placeButtons();
 
-    SpeedFieldSettings settings_;
     ErrorReport report_;
-    std::function<void()> onChange_;
-    std::function<void()> beep_;
+    SpeedField field_;
     SpinButtons *buttons_ = nullptr;
-    bool stepping_ = false;
 };
 
 } // namespace lab3

@@ -1,6 +1,6 @@
 #include "ui/windowplacement.h"
 
-#include "ui/layouttable.h"
+#include "schematic/layouttable.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -34,12 +34,17 @@ RED_HALF = {
 }
 # What changes from the green half to the red half.
 GREEN_TO_RED = {"counter link", "object lamp", "control arrow"}
-# Events closer together than this belong to one change; a half lasts 400 ms.
-BURST_GAP_S = 0.15
+# The run is watched with long halves, set through the field's value, so that
+# a loaded machine cannot blur one change into the next.
+HALF_MS = 2000
+# Events closer together than this belong to one change.
+BURST_GAP_S = 0.6
 # After the lamp turns red, the rest of that change is awaited this long.
-AFTER_RED_MS = 200
-# The first red half comes 800 ms after Start (start delay, one green half).
-WATCH_LIMIT_MS = 10000
+AFTER_RED_MS = 800
+# The first red half comes one start delay and one green half after Start.
+WATCH_LIMIT_MS = 30000
+# A loaded machine may take long to bring up the bus and the window.
+APPEAR_LIMIT_S = 100
 
 failures = []
 
@@ -51,12 +56,16 @@ def check(ok, what):
 
 
 def find_application():
-    for _ in range(600):
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == "lab3" and app.childCount:
-                return app
+    deadline = time.monotonic() + APPEAR_LIMIT_S
+    while time.monotonic() < deadline:
+        try:
+            for app in pyatspi.Registry.getDesktop(0):
+                if app is not None and app.name == "lab3" and app.childCount:
+                    return app
+        except GLib.Error as error:  # a registry still starting may time out a call
+            print("retrying:", error)
         time.sleep(0.1)
-    sys.exit("FAIL: lab3 never appeared on the accessibility bus")
+    sys.exit(f"FAIL: lab3 never appeared on the accessibility bus in {APPEAR_LIMIT_S} s")
 
 
 def walk(accessible):
@@ -111,6 +120,10 @@ try:
         actions.doAction([n.lower() for n in names].index(action))
         time.sleep(0.2)
         check(value(field) == expected, f"{action} steps the speed field to {expected} ({value(field)})")
+
+    field.queryValue().currentValue = HALF_MS
+    time.sleep(0.2)
+    check(value(field) == HALF_MS, f"the speed field takes a value set through it ({value(field)})")
 
     # One run: Start, then watch the description events up to the first red half.
     events = []

@@ -2,9 +2,9 @@
 # Starts the real program on the xcb platform (inside xvfb-run), finds its
 # window by title, optionally starts the exchange, closes the window the way
 # its close box does, and checks that the process exits with code 0.
-#   run_window.sh LAB3 X11PROBE idle|click|enter
+#   run_window.sh LAB3 X11PROBE LAB3LAYOUT idle|click|enter
 set -uo pipefail
-lab3=$1 probe=$2 mode=$3
+lab3=$1 probe=$2 layout=$3 mode=$4
 
 export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0
 
@@ -18,8 +18,11 @@ win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Lab3Form$' | head 
 [ -n "$win" ] || fail "no window titled Lab3Form"
 echo "window $win: $(xdotool getwindowname "$win")"
 
-# The lamp's slot in the window: OBJ block (552,56) + slot (40,64), 65 x 57.
-lamp() { "$probe" count "$win" 592 120 65 57 "$1"; }
+# Rectangles in the window, from the layout: LEFT TOP WIDTH HEIGHT.
+read -r lamp_x lamp_y lamp_w lamp_h < <("$layout" black_circle) || fail "no layout"
+read -r start_x start_y start_w start_h < <("$layout" Button1) || fail "no layout"
+
+lamp() { "$probe" count "$win" "$lamp_x" "$lamp_y" "$lamp_w" "$lamp_h" "$1"; }
 red=ff0000
 
 case $mode in
@@ -27,19 +30,21 @@ idle) ;;
 click | enter)
     [ "$(lamp $red)" = 0 ] || fail "lamp red before Start"
     if [ "$mode" = click ]; then
-        # Start: OBJ block (552,56) + button (24,168), 41 x 41.
-        xdotool mousemove --window "$win" 596 244 click 1
+        xdotool mousemove --window "$win" $((start_x + start_w / 2)) $((start_y + start_h / 2)) click 1
     else
         # Start holds the focus at first show: Enter clicks it.
         xdotool mousemove --window "$win" 5 5
         xdotool key --window "$win" Return
     fi
     # The first red half comes after the start delay and one green half.
+    # Judged by the probe that saw it: a second look may fall in the next
+    # green half.
+    seen_red=
     for _ in $(seq 100); do
-        [ "$(lamp $red)" != 0 ] && break
+        [ "$(lamp $red)" != 0 ] && { seen_red=1; break; }
         sleep 0.1
     done
-    [ "$(lamp $red)" != 0 ] || fail "the alternation did not start"
+    [ -n "$seen_red" ] || fail "the alternation did not start"
     echo "alternation running"
     ;;
 *) fail "unknown mode $mode" ;;

@@ -1,49 +1,55 @@
 #include "schematic.h"
 
-#include "ui/pictures.h"
+#include "schematic/layouttable.h"
+#include "schematic/pictures.h"
+#include "ui/schematicqt.h"
 
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace lab3::e2e {
 
 namespace {
 
-// The blocks of the schematic, window coordinates.
-enum class Block { cpu, ppi, pt, obj, title };
-
-struct BlockRect {
-    Block block;
+// The blocks of the schematic: every panel on the window, by name.
+struct Block {
+    std::string_view name;
     QRect rect;
 };
 
-constexpr std::array kBlocks{
-    BlockRect{Block::cpu, QRect(32, 64, 113, 233)},
-    BlockRect{Block::ppi, QRect(296, 56, 129, 241)},
-    BlockRect{Block::pt, QRect(296, 320, 129, 241)},
-    BlockRect{Block::obj, QRect(552, 56, 145, 241)},
-    BlockRect{Block::title, QRect(32, 8, 665, 33)},
-};
+std::vector<Block> blocks()
+{
+    std::vector<Block> result;
+    for (const ComponentRecord &record : componentRecords())
+        if (record.kind == ComponentKind::Panel && record.parent == windowRecord().name)
+            result.push_back({record.name, toQRect(windowRect(record))});
+    return result;
+}
 
+// An indicator's picture slot in window coordinates and the block it lies
+// on: the lamp's lies on the OBJ block, the rest on the window.
 struct Slot {
-    Indicator indicator;
     QRect rect;
-    std::optional<Block> onBlock;  // the lamp lies on the OBJ block, the rest on the window
+    std::optional<std::string_view> onBlock;
 };
 
-constexpr std::array kSlots{
-    Slot{Indicator::m, QRect(144, 64, 153, 497), std::nullopt},
-    Slot{Indicator::m1, QRect(424, 248, 49, 185), std::nullopt},
-    Slot{Indicator::circle, QRect(592, 120, 65, 57), Block::obj},
-    Slot{Indicator::arow_l, QRect(424, 184, 129, 9), std::nullopt},
-    Slot{Indicator::arow_r, QRect(424, 136, 129, 9), std::nullopt},
-};
-
+// Looked up once: the checks run for every pixel, in the middle of 400 ms halves.
 const Slot &slotOf(Indicator indicator)
 {
-    return *std::find_if(kSlots.begin(), kSlots.end(),
-                         [indicator](const Slot &slot) { return slot.indicator == indicator; });
+    static const std::map<Indicator, Slot> byIndicator = [] {
+        std::map<Indicator, Slot> result;
+        for (Indicator each : kIndicators) {
+            const ComponentRecord &record = slotRecord(each);
+            const bool onWindow = record.parent == windowRecord().name;
+            result[each] = {toQRect(windowRect(record)),
+                            onWindow ? std::nullopt : std::optional<std::string_view>(record.parent)};
+        }
+        return result;
+    }();
+    return byIndicator.at(indicator);
 }
 
 using Part = SamplePoint::Part;
@@ -109,9 +115,10 @@ QRect slotRect(Indicator indicator)
 
 bool isCovered(Indicator indicator, QPoint windowPixel)
 {
+    static const std::vector<Block> kBlocks = blocks();
     const Slot &slot = slotOf(indicator);
-    return std::any_of(kBlocks.begin(), kBlocks.end(), [&](const BlockRect &block) {
-        return block.block != slot.onBlock && block.rect.contains(windowPixel);
+    return std::any_of(kBlocks.begin(), kBlocks.end(), [&](const Block &block) {
+        return block.name != slot.onBlock && block.rect.contains(windowPixel);
     });
 }
 
@@ -161,9 +168,9 @@ InkCounts expectedInk(Indicator indicator, State state)
         return known->second;
 
     const QRect slot = slotRect(indicator);
-    const QImage picture = makePicture(*pictureOf(indicator, state));
+    const PixelBuffer picture = drawPicture(*pictureOf(indicator, state));
     // The picture sits at the slot's corner, clipped to the slot.
-    const QRect shown = QRect(QPoint(0, 0), picture.size()).intersected(QRect(QPoint(0, 0), slot.size()));
+    const QRect shown = QRect(0, 0, picture.width(), picture.height()).intersected(QRect(QPoint(0, 0), slot.size()));
     InkCounts counts;
     for (int y = shown.top(); y <= shown.bottom(); ++y)
         for (int x = shown.left(); x <= shown.right(); ++x)

@@ -6,7 +6,7 @@
 #include "schematic.h"
 #include "xdisplay.h"
 
-#include "ui/pictures.h"
+#include "schematic/colours.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +172,7 @@ TEST_F(Display, SafePaletteLightsTheLampInItsInks)
     constexpr QPoint kLampCentre{592 + 32, 120 + 29};
     x_.click(running.window(), kStartButton);
     // Lit at once; the red half follows after the start delay and one half.
-    for (const QRgb ink : {kColourSafeInks.green, kColourSafeInks.red}) {
+    for (const QRgb ink : {kColourSafeColours.green, kColourSafeColours.red}) {
         const auto deadline = Clock::now() + 5s;
         while (Clock::now() < deadline && (x_.pixel(running.window(), kLampCentre).value_or(0) | 0xff000000u) != ink)
             std::this_thread::sleep_for(kPoll);

@@ -4,7 +4,8 @@
 #include "schematic.h"
 #include "xdisplay.h"
 
-#include "ui/pictures.h"
+#include "schematic/colours.h"
+#include "schematic/layouttable.h"
 
 #include <X11/keysym.h>
 
@@ -29,14 +30,21 @@ using namespace std::chrono_literals;
 std::string lab3Binary;
 
 constexpr const char *kTitle = "Lab3Form";
-constexpr QSize kSchematicExtent{697, 561};
+const QSize kSchematicExtent{scrollExtent().width, scrollExtent().height};
 
-// Positions in the client area.
-constexpr QPoint kStartButton{576 + 20, 224 + 20};
-constexpr QPoint kStopButton{632 + 20, 224 + 20};
-constexpr QPoint kSpeedFieldText{552 + 15, 16 + 11};
-constexpr QPoint kUpArrow{552 + 55, 16 + 6};
-constexpr QPoint kDownArrow{552 + 55, 16 + 16};
+// Positions in the client area, from the layout.
+QPoint centreOf(Component component)
+{
+    const Rect rect = windowRect(record(component));
+    return {rect.left + rect.width / 2, rect.top + rect.height / 2};
+}
+const Rect kSpeedField = windowRect(record(Component::SpinEdit1));
+const QPoint kStartButton = centreOf(Component::Button1);
+const QPoint kStopButton = centreOf(Component::Button2);
+// Left of the field's text, clear of its arrow buttons; the arrows at its right.
+const QPoint kSpeedFieldText{kSpeedField.left + 15, kSpeedField.top + kSpeedField.height / 2};
+const QPoint kUpArrow{kSpeedField.left + 55, kSpeedField.top + 6};
+const QPoint kDownArrow{kSpeedField.left + 55, kSpeedField.top + 16};
 constexpr QPoint kNeutralSpot{5, 5};  // silver window background
 
 constexpr milliseconds kStartDelay{400};

@@ -2,22 +2,24 @@
 // window looks like where components meet.
 #include "formfixture.h"
 
+#include "schematic/layouttable.h"
 #include "ui/label.h"
-#include "ui/layouttable.h"
 #include "ui/panel.h"
 #include "ui/picturecontrol.h"
-#include "ui/pictures.h"
 #include "ui/pushbutton.h"
 #include "ui/schematicfonts.h"
+#include "ui/schematicqt.h"
 #include "ui/spinedit.h"
 
 #include <QFontMetrics>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace lab3 {
@@ -38,24 +40,24 @@ bool isBlackPicture(std::string_view name)
         || name == "arow_black_r";
 }
 
-// Every member of the window by its name, as the window class declares them.
-#define MEMBER(name) {#name, form.name}
-std::map<std::string_view, QObject *> membersOf(TLab3Form &form)
+// The window's member of each component's name, as the layout list names
+// them all.
+std::map<std::string_view, const void *> membersOf(const TLab3Form &form)
 {
-    return {MEMBER(m_black),  MEMBER(m_green),  MEMBER(panel1),  MEMBER(Panel2),  MEMBER(Panel3),
-            MEMBER(arow_black_l), MEMBER(arow_green_l), MEMBER(Panel4), MEMBER(Panel5), MEMBER(Label1),
-            MEMBER(Label2),   MEMBER(SpinEdit1), MEMBER(Label3), MEMBER(black_circle), MEMBER(green_circle),
-            MEMBER(red_circle), MEMBER(Button1), MEMBER(Button2), MEMBER(Label4), MEMBER(Label5),
-            MEMBER(Label6),   MEMBER(Label7),   MEMBER(Label8),  MEMBER(Label9),  MEMBER(Label10),
-            MEMBER(Label11),  MEMBER(Label12),  MEMBER(Label13), MEMBER(Label14), MEMBER(Label15),
-            MEMBER(Label16),  MEMBER(Label17),  MEMBER(Label18), MEMBER(Label19), MEMBER(Label20),
-            MEMBER(Label21),  MEMBER(Label22),  MEMBER(Label23), MEMBER(Label24), MEMBER(Label26),
-            MEMBER(Label28),  MEMBER(Label30),  MEMBER(m1_black), MEMBER(m1_green_green),
-            MEMBER(m1_green_red), MEMBER(arow_red_r), MEMBER(arow_green_r), MEMBER(arow_black_r),
-            MEMBER(Label25),  MEMBER(Label27),  MEMBER(Label29), MEMBER(Label31), MEMBER(Label32),
-            MEMBER(Label33)};
+    return {
+#define LAB3_COMPONENT(name, ...) {#name, form.name},
+#include "schematic/components.def"
+    };
 }
-#undef MEMBER
+
+// The record of a component the window built, if it is one.
+const ComponentRecord *recordNamed(const QString &name)
+{
+    const auto records = componentRecords();
+    const auto it = std::find_if(records.begin(), records.end(),
+                                 [&name](const ComponentRecord &r) { return qText(r.name) == name; });
+    return it == records.end() ? nullptr : &*it;
+}
 
 class EveryRecord : public ::testing::TestWithParam<ComponentRecord> {
 protected:
@@ -73,26 +75,26 @@ TEST_P(EveryRecord, IsBuiltAsStored)
 {
     const ComponentRecord &record = GetParam();
     TLab3Form &form = *form_;
+    const void *member = membersOf(form).at(record.name);
 
     if (record.kind == ComponentKind::Timer) {
-        const std::map<std::string_view, std::pair<Timer *, Timer *>> timers{
-            {"Timer1", {form.Timer1, &form.cycle().Timer1}},
-            {"Timer2", {form.Timer2, &form.cycle().Timer2}},
-            {"Timer3", {form.Timer3, &form.cycle().Timer3}},
+        const std::map<std::string_view, Timer *> cycleTimers{
+            {"Timer1", &form.cycle().Timer1},
+            {"Timer2", &form.cycle().Timer2},
+            {"Timer3", &form.cycle().Timer3},
         };
-        const auto [member, cycleTimer] = timers.at(record.name);
-        EXPECT_EQ(member, cycleTimer);
+        const Timer *timer = cycleTimers.at(record.name);
+        EXPECT_EQ(member, timer) << "the member of that name is the cycle's timer";
         const auto &stored = std::get<TimerSettings>(record.settings);
-        EXPECT_EQ(member->enabled(), stored.enabled);
-        EXPECT_EQ(member->interval(), stored.interval);
-        EXPECT_FALSE(member->counting());
+        EXPECT_EQ(timer->enabled(), stored.enabled);
+        EXPECT_EQ(timer->interval(), stored.interval);
+        EXPECT_FALSE(timer->counting());
         EXPECT_EQ(form.findChild<QWidget *>(qText(record.name)), nullptr) << "a timer takes no room";
         return;
     }
 
     auto *widget = form.findChild<QWidget *>(qText(record.name));
     ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(membersOf(form).at(record.name), widget) << "the member of that name";
 
     QWidget *expectedParent = record.parent == windowRecord().name
         ? form.client()
@@ -104,6 +106,7 @@ TEST_P(EveryRecord, IsBuiltAsStored)
     case ComponentKind::Label: {
         auto *label = qobject_cast<Label *>(widget);
         ASSERT_NE(label, nullptr);
+        EXPECT_EQ(member, label) << "the member of that name";
         EXPECT_EQ(label->text(), qText(record.caption));
         EXPECT_EQ(label->font(), ownFont);
         EXPECT_EQ(label->pos(), QPoint(record.left, record.top));
@@ -118,6 +121,7 @@ TEST_P(EveryRecord, IsBuiltAsStored)
     case ComponentKind::Picture: {
         auto *picture = qobject_cast<PictureControl *>(widget);
         ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(member, picture) << "the member of that name";
         EXPECT_EQ(picture->geometry(), QRect(record.left, record.top, record.width, record.height));
         EXPECT_EQ(picture->focusPolicy(), Qt::NoFocus);
         // After the creation event only the black picture of each indicator shows.
@@ -127,6 +131,7 @@ TEST_P(EveryRecord, IsBuiltAsStored)
     case ComponentKind::PushButton: {
         auto *button = qobject_cast<PushButton *>(widget);
         ASSERT_NE(button, nullptr);
+        EXPECT_EQ(member, button) << "the member of that name";
         EXPECT_EQ(button->text(), qText(record.caption));
         EXPECT_EQ(button->geometry(), QRect(record.left, record.top, record.width, record.height));
         EXPECT_EQ(button->font(), ownFont);
@@ -136,6 +141,7 @@ TEST_P(EveryRecord, IsBuiltAsStored)
     case ComponentKind::SpinEdit: {
         auto *field = qobject_cast<SpinEdit *>(widget);
         ASSERT_NE(field, nullptr);
+        EXPECT_EQ(member, field) << "the member of that name";
         EXPECT_EQ(field->geometry(), QRect(record.left, record.top, record.width, record.height));
         EXPECT_EQ(field->font(), ownFont);
         const auto &stored = std::get<SpinSettings>(record.settings);
@@ -144,7 +150,9 @@ TEST_P(EveryRecord, IsBuiltAsStored)
         break;
     }
     case ComponentKind::Panel: {
-        ASSERT_NE(qobject_cast<lab3::Panel *>(widget), nullptr);
+        auto *panel = qobject_cast<lab3::Panel *>(widget);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(member, panel) << "the member of that name";
         EXPECT_EQ(widget->geometry(), QRect(record.left, record.top, record.width, record.height));
         EXPECT_EQ(widget->font(), ownFont);
         EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus);
@@ -183,7 +191,7 @@ TEST_F(FormTest, ChildWindowsStackAboveGraphicSiblingsAndLaterAboveEarlier)
         bool windowedSeen = false;
         int lastCreation = -1;
         for (QObject *child : parent->children()) {
-            const ComponentRecord *record = findRecord(child->objectName().toStdString());
+            const ComponentRecord *record = recordNamed(child->objectName());
             if (!record)
                 continue;
             SCOPED_TRACE(std::string(record->name));
@@ -297,29 +305,21 @@ QRgb expectedWindowPixel(const TLab3Form &form, QPoint at)
     return colour.value_or(kWindowSilver);
 }
 
-struct Column {
-    int x;
-    int top;
-    int bottom;
-    const char *what;
-};
-
+// The first and last column of every picture slot on the window: where a
+// block's edge lies over the slot, the block shows.
 TEST_F(SystemColours, PanelEdgesCoverTheSlotColumnsTheyOverlap)
 {
-    const Column columns[] = {
-        {144, 64, 560, "bus slot, left column: CPU block edge, then uncovered"},
-        {296, 64, 560, "bus slot, right column: PPI block, gap, PT block"},
-        {424, 184, 192, "readiness arrow, first column: PPI block edge"},
-        {552, 184, 192, "readiness arrow, last column: OBJ block edge"},
-        {424, 136, 144, "control arrow, first column: PPI block edge"},
-        {552, 136, 144, "control arrow, last column: OBJ block edge"},
-        {424, 248, 432, "counter link, first column: PPI block, gap, PT block"},
-    };
     const QImage client = paintedClient();
-    for (const Column &column : columns) {
-        SCOPED_TRACE(column.what);
-        for (int y = column.top; y <= column.bottom; ++y)
-            ASSERT_EQ(client.pixel(column.x, y), expectedWindowPixel(*form, {column.x, y})) << "y " << y;
+    for (Indicator indicator : kIndicators) {
+        const ComponentRecord &slot = slotRecord(indicator);
+        if (slot.parent != windowRecord().name)
+            continue; // the lamp's slot lies inside its block
+        const QRect rect = toQRect(windowRect(slot));
+        for (int x : {rect.left(), rect.right()}) {
+            SCOPED_TRACE(std::string(name(indicator)) + " slot, column " + std::to_string(x));
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                ASSERT_EQ(client.pixel(x, y), expectedWindowPixel(*form, {x, y})) << "y " << y;
+        }
     }
     // The gap between the PPI and PT blocks shows the pictures' own columns.
     const QRgb face = QApplication::palette().color(QPalette::Button).rgb();

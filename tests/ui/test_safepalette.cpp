@@ -4,7 +4,8 @@
 #include "colourvision.h"
 
 #include "ui/lab3form.h"
-#include "ui/pictures.h"
+#include "schematic/colours.h"
+#include "schematic/pictures.h"
 
 #include <QImage>
 
@@ -69,9 +70,9 @@ struct HalfInks {
     QRgb red;
 };
 
-std::vector<HalfInks> renderedInks(const InkColours &inks)
+std::vector<HalfInks> renderedInks(const SchematicColours &colours)
 {
-    TLab3Form form(nullptr, inks);
+    TLab3Form form(nullptr, colours);
     const QImage green = renderedHalf(form, false);
     const QImage red = renderedHalf(form, true);
     return {
@@ -86,7 +87,7 @@ class SafePalette : public ::testing::TestWithParam<Vision> {};
 TEST_P(SafePalette, HalvesStayApart)
 {
     const Vision vision = GetParam();
-    for (const HalfInks &inks : renderedInks(kColourSafeInks)) {
+    for (const HalfInks &inks : renderedInks(kColourSafeColours)) {
         SCOPED_TRACE(inks.indicator);
         EXPECT_NE(inks.green, kSilver);
         EXPECT_NE(inks.red, kSilver);
@@ -109,16 +110,17 @@ TEST(SafePalettePictures, OnlyGreenAndRedAreReplaced)
     for (std::size_t i = 0; i < kPictureCount; ++i) {
         const auto picture = static_cast<Picture>(i);
         SCOPED_TRACE(std::string(name(picture)));
-        const QImage standard = makePicture(picture);
-        const QImage safe = makePicture(picture, kColourSafeInks);
-        ASSERT_EQ(safe.size(), standard.size());
+        const PixelBuffer standard = drawPicture(picture);
+        const PixelBuffer safe = drawPicture(picture, kColourSafeColours);
+        ASSERT_EQ(safe.width(), standard.width());
+        ASSERT_EQ(safe.height(), standard.height());
         int differing = 0;
         for (int y = 0; y < standard.height(); ++y)
             for (int x = 0; x < standard.width(); ++x) {
-                const QRgb was = standard.pixel(x, y);
-                const QRgb expected = was == kGreen ? kColourSafeInks.green
-                    : was == kRed                   ? kColourSafeInks.red
-                                                    : was;
+                const Rgb was = standard.pixel(x, y);
+                const Rgb expected = was == kGreen ? kColourSafeColours.green
+                    : was == kRed                  ? kColourSafeColours.red
+                                                   : was;
                 differing += safe.pixel(x, y) != expected;
             }
         EXPECT_EQ(differing, 0);

@@ -6,6 +6,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -19,6 +23,38 @@
 using namespace lab3;
 
 namespace {
+
+// The speed field's cases shared with the browser page's tests.
+QJsonObject sharedCases()
+{
+    QFile file(QStringLiteral(LAB3_SPEEDFIELD_CASES));
+    if (!file.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "cannot read " << LAB3_SPEEDFIELD_CASES;
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// A browser key name (KeyboardEvent.key) pressed on the field.
+void pressKey(QWidget *field, const QString &key)
+{
+    if (key == "ArrowUp")
+        QTest::keyClick(field, Qt::Key_Up);
+    else if (key == "ArrowDown")
+        QTest::keyClick(field, Qt::Key_Down);
+    else if (key == "Enter")
+        QTest::keyClick(field, Qt::Key_Return);
+    else if (key.size() == 1)
+        QTest::keyClick(field, key.at(0).toLatin1());
+    else
+        ADD_FAILURE() << "no such key in the cases: " << key.toStdString();
+}
+
+std::vector<std::int32_t> numbers(const QJsonValue &array)
+{
+    std::vector<std::int32_t> out;
+    for (const QJsonValue &v : array.toArray())
+        out.push_back(v.toInt());
+    return out;
+}
 
 // The field as the window makes it, on a virtual clock, with its beep and
 // change events recorded.
@@ -95,36 +131,37 @@ TEST_F(SpinEditFixture, StartsAt400WithoutAChangeEvent)
 
 TEST_F(SpinEditFixture, TypingOverTheSelectionGivesOneChangePerCharacter)
 {
-    field->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(field->selectedText(), "400"); // entering by Tab selects all
-    typeInto("1200");
-    EXPECT_EQ(field->text(), "1200");
-    EXPECT_EQ(changes, (std::vector<std::int32_t>{1, 12, 120, 1200}));
+    for (const QJsonValue &value : sharedCases()["typing"].toArray()) {
+        const QJsonObject row = value.toObject();
+        SCOPED_TRACE(row["type"].toString().toStdString());
+        field->setText(row["start"].toString());
+        other->setFocus();
+        changes.clear();
+        field->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(field->selectedText(), row["start"].toString()); // entering by Tab selects all
+        typeInto(row["type"].toString());
+        EXPECT_EQ(field->text(), row["after"].toString());
+        EXPECT_EQ(changes, numbers(row["changes"]));
+    }
     EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(SpinEditFixture, TypingFilterRefusesWithABeep)
 {
+    const QJsonObject keys = sharedCases()["keys"].toObject();
+    field->setText(keys["start"].toString());
     field->setFocus(Qt::MouseFocusReason);
-    field->setCursorPosition(3);
-    struct Key {
-        Qt::Key key;
-        QString text;
-        bool accepted;
-    };
-    const Key keys[] = {
-        {Qt::Key_A, "a", false}, {Qt::Key_Space, " ", false}, {Qt::Key_Return, "\r", false},
-        {Qt::Key_Enter, "\r", false}, {Qt::Key_Dollar, "$", false}, {Qt::Key_X, "x", false},
-        {Qt::Key_Minus, "-", true},  {Qt::Key_Plus, "+", true},  {Qt::Key_5, "5", true},
-    };
-    for (const Key &k : keys) {
-        SCOPED_TRACE(k.text.toStdString());
+    field->setCursorPosition(field->text().size());
+    for (const QJsonValue &value : keys["presses"].toArray()) {
+        const QJsonObject press = value.toObject();
+        const QString key = press["key"].toString();
+        SCOPED_TRACE(key.toStdString());
         const QString before = field->text();
         const int beepsBefore = beeps;
         const auto changesBefore = changes.size();
-        QTest::keyClick(field, k.key, Qt::NoModifier);
-        if (k.accepted) {
-            EXPECT_EQ(field->text(), before + k.text);
+        pressKey(field, key);
+        if (press["accepted"].toBool()) {
+            EXPECT_EQ(field->text(), before + key);
             EXPECT_EQ(beeps, beepsBefore);
             EXPECT_EQ(changes.size(), changesBefore + 1);
         } else {
@@ -133,8 +170,12 @@ TEST_F(SpinEditFixture, TypingFilterRefusesWithABeep)
             EXPECT_EQ(changes.size(), changesBefore);
         }
     }
-    EXPECT_EQ(field->text(), "400-+5");
-    EXPECT_EQ(changes.back(), 0); // unreadable
+    // The numeric keypad's Enter is refused as the main one is.
+    const int beepsBefore = beeps;
+    QTest::keyClick(field, Qt::Key_Enter);
+    EXPECT_EQ(beeps, beepsBefore + 1);
+    EXPECT_EQ(field->text(), keys["after"].toString());
+    EXPECT_EQ(changes.back(), keys["lastChange"].toInt());
 }
 
 TEST_F(SpinEditFixture, BackspaceDeleteAndUndoAreChanges)
@@ -153,24 +194,35 @@ TEST_F(SpinEditFixture, BackspaceDeleteAndUndoAreChanges)
 
 TEST_F(SpinEditFixture, StepsByKeys)
 {
-    struct Row {
-        QString text;
-        Qt::Key key;
-        QString after;
-    };
-    const Row rows[] = {
-        {"400", Qt::Key_Up, "420"},  {"0400", Qt::Key_Up, "420"}, {"", Qt::Key_Up, "20"},
-        {"", Qt::Key_Down, "-20"},   {"0", Qt::Key_Down, "-20"},  {"-", Qt::Key_Up, "20"},
-        {"+400", Qt::Key_Down, "380"}, {"$190", Qt::Key_Up, "420"},
-    };
+    QJsonArray rows = sharedCases()["steps"].toArray();
+    // Only pasting puts a hexadecimal text into the field.
+    rows.append(QJsonObject{{"text", "$190"}, {"key", "ArrowUp"}, {"after", "420"}});
     field->setFocus(Qt::MouseFocusReason);
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.text.toStdString());
-        field->setText(row.text);
+    for (const QJsonValue &value : rows) {
+        const QJsonObject row = value.toObject();
+        SCOPED_TRACE(row["text"].toString().toStdString() + " " + row["key"].toString().toStdString());
+        field->setText(row["text"].toString());
         changes.clear();
-        QTest::keyClick(field, row.key);
-        EXPECT_EQ(field->text(), row.after);
+        pressKey(field, row["key"].toString());
+        EXPECT_EQ(field->text(), row["after"].toString());
         EXPECT_EQ(changes, std::vector<std::int32_t>{field->value()});
+    }
+}
+
+TEST_F(SpinEditFixture, HoldingAnArrowForSharedTimes)
+{
+    for (const QJsonValue &value : sharedCases()["holds"].toArray()) {
+        const QJsonObject row = value.toObject();
+        SCOPED_TRACE(row["arrow"].toString().toStdString() + " " + std::to_string(row["ms"].toInt()));
+        field->setValue(400);
+        changes.clear();
+        const QPoint at = row["arrow"].toString() == "up" ? upArrow() : downArrow();
+        const auto pressedAt = clock.now();
+        mouse(QEvent::MouseButtonPress, at);
+        clock.advanceTo(pressedAt + static_cast<VirtualClock::Millis>(row["ms"].toInt()));
+        mouse(QEvent::MouseButtonRelease, at);
+        EXPECT_EQ(field->text(), row["after"].toString());
+        EXPECT_EQ(changes.size(), static_cast<std::size_t>(row["changes"].toInt()));
     }
 }
 

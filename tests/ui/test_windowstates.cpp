@@ -4,9 +4,11 @@
 // where the picture ends; a step repaints nothing until its handler has
 // returned, and then changes no pixel outside the slots it changed.
 #include "formfixture.h"
-#include "ui/picturecontrol.h"
 
-#include "ui/pictures.h"
+#include "schematic/layouttable.h"
+#include "schematic/pictures.h"
+#include "ui/picturecontrol.h"
+#include "ui/schematicqt.h"
 
 #include <QPalette>
 #include <QScreen>
@@ -45,28 +47,35 @@ const Scheme kSchemes[] = {
 
 void PrintTo(const Scheme &scheme, std::ostream *out) { *out << scheme.name; }
 
-// The blocks, in window pixels.
-enum class Block { Cpu, Ppi, Pt, Obj };
-const std::map<Block, QRect> kBlocks{
-    {Block::Cpu, QRect(32, 64, 113, 233)},
-    {Block::Ppi, QRect(296, 56, 129, 241)},
-    {Block::Pt, QRect(296, 320, 129, 241)},
-    {Block::Obj, QRect(552, 56, 145, 241)},
-};
+// The blocks: every panel on the window, by name.
+std::map<std::string_view, QRect> blocks()
+{
+    std::map<std::string_view, QRect> result;
+    for (const ComponentRecord &record : componentRecords())
+        if (record.kind == ComponentKind::Panel && record.parent == windowRecord().name)
+            result.emplace(record.name, toQRect(windowRect(record)));
+    return result;
+}
+const std::map<std::string_view, QRect> kBlocks = blocks();
 
-// Each indicator's slot in window pixels; the lamp's lies on the OBJ block,
-// the others on the window.
+// Each indicator's slot in window pixels, and the block it lies on: the
+// lamp's lies on the OBJ block, the others on the window.
 struct Slot {
     QRect rect;
-    std::optional<Block> parent;
+    std::optional<std::string_view> parent;
 };
-const std::map<Indicator, Slot> kSlots{
-    {Indicator::m, {QRect(144, 64, 153, 497), std::nullopt}},
-    {Indicator::m1, {QRect(424, 248, 49, 185), std::nullopt}},
-    {Indicator::circle, {QRect(592, 120, 65, 57), Block::Obj}},
-    {Indicator::arow_l, {QRect(424, 184, 129, 9), std::nullopt}},
-    {Indicator::arow_r, {QRect(424, 136, 129, 9), std::nullopt}},
-};
+std::map<Indicator, Slot> slotsByIndicator()
+{
+    std::map<Indicator, Slot> result;
+    for (Indicator indicator : kIndicators) {
+        const ComponentRecord &record = slotRecord(indicator);
+        const bool onWindow = record.parent == windowRecord().name;
+        result[indicator] = {toQRect(windowRect(record)),
+                             onWindow ? std::nullopt : std::optional<std::string_view>(record.parent)};
+    }
+    return result;
+}
+const std::map<Indicator, Slot> kSlots = slotsByIndicator();
 
 // The normal run: which picture of m, m1, circle, arow_l and arow_r shows
 // after each event.
@@ -93,12 +102,12 @@ const Step kNormalRun[] = {
     {"Stop", &TLab3Form::Button2Click, kAllBlack},
 };
 
-const QImage &pictureImage(Picture picture)
+const PixelBuffer &pictureImage(Picture picture)
 {
-    static const std::map<Picture, QImage> images = [] {
-        std::map<Picture, QImage> made;
+    static const std::map<Picture, PixelBuffer> images = [] {
+        std::map<Picture, PixelBuffer> made;
         for (std::size_t i = 0; i < kPictureCount; ++i)
-            made.emplace(static_cast<Picture>(i), makePicture(static_cast<Picture>(i)));
+            made.emplace(static_cast<Picture>(i), drawPicture(static_cast<Picture>(i)));
         return made;
     }();
     return images.at(picture);
@@ -143,7 +152,7 @@ protected:
 
     // A block's own pixel: a raised one-pixel bevel, the shadow taking the
     // whole right column and bottom row.
-    QRgb blockPixel(Block block, QPoint at) const
+    QRgb blockPixel(std::string_view block, QPoint at) const
     {
         const QRect bounds = kBlocks.at(block);
         const QPoint inside = at - bounds.topLeft();
@@ -156,7 +165,7 @@ protected:
 
     // The block drawn over a slot's pixel, if any: every block but the one the
     // slot lies on is above it.
-    static std::optional<Block> coveringBlock(const Slot &slot, QPoint at)
+    static std::optional<std::string_view> coveringBlock(const Slot &slot, QPoint at)
     {
         for (const auto &[block, bounds] : kBlocks)
             if (block != slot.parent && bounds.contains(at))
@@ -170,10 +179,10 @@ protected:
         const Slot &slot = kSlots.at(indicator);
         if (const auto block = coveringBlock(slot, at))
             return blockPixel(*block, at);
-        const QImage &image = pictureImage(shown);
+        const PixelBuffer &image = pictureImage(shown);
         const QPoint inside = at - slot.rect.topLeft();
-        if (image.rect().contains(inside))
-            return image.pixel(inside);
+        if (image.contains({inside.x(), inside.y()}))
+            return image.pixel(inside.x(), inside.y());
         return slot.parent ? blockPixel(*slot.parent, at) : kWindowSilver;
     }
 
@@ -287,30 +296,30 @@ struct Landmark {
     Indicator indicator;
     QPoint pixel;  // in the picture
     QPoint window; // where the slot puts it
-    std::optional<Block> coveredBy;
+    std::optional<Component> coveredBy;
 };
 
 const Landmark kLandmarks[] = {
-    {"readiness arrow tip", Indicator::arow_l, {0, 5}, {424, 189}, Block::Ppi},
+    {"readiness arrow tip", Indicator::arow_l, {0, 5}, {424, 189}, Component::Panel2},
     {"readiness arrow head, column 1 top", Indicator::arow_l, {1, 4}, {425, 188}, std::nullopt},
     {"readiness arrow head, column 2 bottom", Indicator::arow_l, {2, 7}, {426, 191}, std::nullopt},
     {"readiness arrow head, column 3 top", Indicator::arow_l, {3, 2}, {427, 186}, std::nullopt},
     {"readiness arrow head, column 3 bottom", Indicator::arow_l, {3, 8}, {427, 192}, std::nullopt},
-    {"readiness arrow wire at the OBJ block", Indicator::arow_l, {128, 5}, {552, 189}, Block::Obj},
-    {"control arrow tip", Indicator::arow_r, {128, 5}, {552, 141}, Block::Obj},
+    {"readiness arrow wire at the OBJ block", Indicator::arow_l, {128, 5}, {552, 189}, Component::Panel4},
+    {"control arrow tip", Indicator::arow_r, {128, 5}, {552, 141}, Component::Panel4},
     {"control arrow head, column 127 top", Indicator::arow_r, {127, 4}, {551, 140}, std::nullopt},
     {"control arrow head, column 126 bottom", Indicator::arow_r, {126, 7}, {550, 143}, std::nullopt},
     {"control arrow head, column 125 top", Indicator::arow_r, {125, 2}, {549, 138}, std::nullopt},
     {"control arrow head, column 125 bottom", Indicator::arow_r, {125, 8}, {549, 144}, std::nullopt},
-    {"control arrow wire at the PPI block", Indicator::arow_r, {0, 5}, {424, 141}, Block::Ppi},
-    {"counter link output wire tip", Indicator::m1, {0, 4}, {424, 252}, Block::Ppi},
+    {"control arrow wire at the PPI block", Indicator::arow_r, {0, 5}, {424, 141}, Component::Panel2},
+    {"counter link output wire tip", Indicator::m1, {0, 4}, {424, 252}, Component::Panel2},
     {"counter link output head behind the tip", Indicator::m1, {1, 4}, {425, 252}, std::nullopt},
     {"counter link gate wire tip", Indicator::m1, {1, 152}, {425, 400}, std::nullopt},
     {"counter link output wire free end", Indicator::m1, {1, 181}, {425, 429}, std::nullopt},
-    {"data bus tip", Indicator::m, {0, 26}, {144, 90}, Block::Cpu},
+    {"data bus tip", Indicator::m, {0, 26}, {144, 90}, Component::panel1},
     {"data bus head behind the tip", Indicator::m, {1, 26}, {145, 90}, std::nullopt},
     {"control bus tip", Indicator::m, {1, 63}, {145, 127}, std::nullopt},
-    {"address bus start", Indicator::m, {0, 135}, {144, 199}, Block::Cpu},
+    {"address bus start", Indicator::m, {0, 135}, {144, 199}, Component::panel1},
 };
 
 // An arrow's visible head: window column, the picture column it shows, and
@@ -357,13 +366,13 @@ TEST_P(NormalRun, SlotEdgesShowHeadsTipsAndBackgroundsInEveryState)
         for (const Landmark &landmark : kLandmarks) {
             SCOPED_TRACE(landmark.what);
             const Slot &slot = kSlots.at(landmark.indicator);
-            const QImage &image = pictureImage(shownPicture(step.shown, landmark.indicator));
+            const PixelBuffer &image = pictureImage(shownPicture(step.shown, landmark.indicator));
             ASSERT_EQ(slot.rect.topLeft() + landmark.pixel, landmark.window);
-            const QRgb ink = image.pixel(landmark.pixel);
+            const QRgb ink = image.pixel(landmark.pixel.x(), landmark.pixel.y());
             ASSERT_NE(ink, kSilver) << "an inked pixel of the picture";
             if (landmark.coveredBy) {
                 const QRgb shows = client.pixel(landmark.window);
-                EXPECT_EQ(rgb(shows), rgb(blockPixel(*landmark.coveredBy, landmark.window)));
+                EXPECT_EQ(rgb(shows), rgb(blockPixel(record(*landmark.coveredBy).name, landmark.window)));
                 EXPECT_NE(rgb(shows), rgb(ink));
             } else {
                 EXPECT_EQ(rgb(client.pixel(landmark.window)), rgb(ink));
@@ -373,7 +382,7 @@ TEST_P(NormalRun, SlotEdgesShowHeadsTipsAndBackgroundsInEveryState)
         for (const HeadColumn &column : kHeadColumns) {
             SCOPED_TRACE("window column " + std::to_string(column.windowX));
             const Slot &slot = kSlots.at(column.indicator);
-            const QImage &image = pictureImage(shownPicture(step.shown, column.indicator));
+            const PixelBuffer &image = pictureImage(shownPicture(step.shown, column.indicator));
             ASSERT_EQ(slot.rect.left() + column.pictureX, column.windowX);
             int ink = 0;
             for (int y = slot.rect.top(); y <= slot.rect.bottom(); ++y) {
@@ -403,8 +412,10 @@ TEST_P(NormalRun, SlotEdgesShowHeadsTipsAndBackgroundsInEveryState)
         // the window, and the counter link slot's first column its picture.
         const QRect bus = kSlots.at(Indicator::m).rect;
         const QRect counterLink = kSlots.at(Indicator::m1).rect;
-        const QImage &link = pictureImage(shownPicture(step.shown, Indicator::m1));
-        for (int y = kBlocks.at(Block::Ppi).bottom() + 1; y < kBlocks.at(Block::Pt).top(); ++y) {
+        const PixelBuffer &link = pictureImage(shownPicture(step.shown, Indicator::m1));
+        const QRect ppi = kBlocks.at(record(Component::Panel2).name);
+        const QRect pt = kBlocks.at(record(Component::Panel3).name);
+        for (int y = ppi.bottom() + 1; y < pt.top(); ++y) {
             SCOPED_TRACE("window row " + std::to_string(y));
             EXPECT_EQ(rgb(client.pixel(bus.right(), y)), rgb(kWindowSilver));
             EXPECT_EQ(rgb(client.pixel(counterLink.left(), y)), rgb(link.pixel(0, y - counterLink.top())));

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "sim/traceexport.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace lab3 {
+
+// What the program's own options ask for. The toolkit never sees the
+// arguments, and every argument that is not one of these options is ignored.
+struct CommandLine {
+    // The exit code of a bad option value: before any window opens.
+    static constexpr int kExitBadOption = 2;
+
+    // --zoom N: the whole window N times larger, in whole device pixels.
+    static constexpr int kMinZoom = 1;
+    static constexpr int kMaxZoom = 4;
+
+    enum class Action { run, help, version, fail };
+    // --palette default|safe: the schematic's colours as designed, or the
+    // colour-vision-safe pair in place of the green and the red.
+    enum class Palette { standard, safe };
+
+    Action action = Action::run;
+    int zoom = kMinZoom;
+    Palette palette = Palette::standard;
+    // --trace FILE: record the run and write FILE at the end.
+    std::optional<QString> traceFile;
+    TraceFormat traceFormat = TraceFormat::vcd;
+    // The help or version text for stdout, or the one-line error for stderr.
+    QString text;
+};
+
+// arguments[0] is the program itself.
+CommandLine parseCommandLine(const QStringList &arguments);
+CommandLine parseCommandLine(int argc, char *argv[]);
+
+// Prints the help, version or error text; returns the exit code for it.
+int finishEarly(const CommandLine &commandLine);
+
+} // namespace lab3

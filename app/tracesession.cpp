@@ -1,0 +1,47 @@
+#include "app/tracesession.h"
+
+#include "ui/lab3form.h"
+
+#include <sstream>
+
+namespace lab3 {
+
+TraceSession::TraceSession(const QString &fileName, TraceFormat format)
+    : fileName_(fileName), format_(format), file_(fileName)
+{
+}
+
+std::optional<QString> TraceSession::open()
+{
+    if (file_.open(QIODevice::WriteOnly))
+        return std::nullopt;
+    return QStringLiteral("lab3: --trace: cannot write '%1': %2").arg(fileName_, file_.errorString());
+}
+
+void TraceSession::attach(TLab3Form &form)
+{
+    recorder_.emplace(form.countdowns());
+    recorder_->attach(form.cycle());
+}
+
+std::optional<QString> TraceSession::finish()
+{
+    std::ostringstream text;
+    if (recorder_) {
+        writeTrace(recorder_->trace(), format_, text);
+        recorder_->detach();
+    }
+    const std::string bytes = text.str();
+    file_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (file_.commit())
+        return std::nullopt;
+    return QStringLiteral("lab3: --trace: cannot write '%1': %2").arg(fileName_, file_.errorString());
+}
+
+void TraceSession::discard()
+{
+    file_.cancelWriting();
+    file_.commit(); // refused after the cancel; that removes the temporary file
+}
+
+} // namespace lab3

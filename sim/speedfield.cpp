@@ -1,0 +1,57 @@
+#include "sim/speedfield.h"
+
+namespace lab3 {
+
+SpeedField::SpeedField(ErrorReport report, char32_t decimalSeparator)
+    : report_(std::move(report)), decimalSeparator_(decimalSeparator),
+      text_(formatSpeed(SpeedFieldSettings::kInitialValue))
+{
+}
+
+void SpeedField::fireChange()
+{
+    if (onChange_)
+        onChange_();
+}
+
+void SpeedField::textEdited(std::string_view text)
+{
+    // A box may report an edit that left the text as it was (a digit typed
+    // over the same digit); that is no change.
+    if (text == text_)
+        return;
+    text_.assign(text);
+    runGuarded([this] { fireChange(); }, report_);
+}
+
+SpeedField::KeyOutcome SpeedField::keyPress(Key key, std::u32string_view typed, bool shortcut)
+{
+    if (key == Key::up || key == Key::down) {
+        const auto direction = key == Key::up ? StepDirection::Up : StepDirection::Down;
+        runGuarded([&] { step(direction); }, report_);
+        return KeyOutcome::stepped;
+    }
+    bool refused = key == Key::enter;
+    if (!refused && !shortcut) {
+        for (const char32_t ch : typed)
+            refused = refused || !acceptsTypedChar(ch, decimalSeparator_);
+    }
+    if (!refused)
+        return KeyOutcome::passOn;
+    if (onBeep_)
+        onBeep_();
+    return KeyOutcome::refused;
+}
+
+void SpeedField::setValue(std::int32_t value)
+{
+    std::string next = formatSpeed(boundCheck(value, settings_));
+    if (next == text_)
+        return;
+    text_ = std::move(next);
+    if (writeText_)
+        writeText_(text_);
+    fireChange();
+}
+
+} // namespace lab3

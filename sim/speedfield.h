@@ -1,0 +1,68 @@
+#pragma once
+
+#include "sim/speedtext.h"
+#include "sim/timer.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace lab3 {
+
+// The speed field's behaviour, free of any text box: its key filter, its
+// steps and its change event. The platform's text box keeps the caret, the
+// selection, undo and the clipboard; it reports each new text through
+// textEdited() and writes a step's text when asked. The change event runs
+// once after every real change of the text and never otherwise.
+class SpeedField {
+public:
+    // The keys the field treats apart; every other key is `other` with the
+    // text it would type.
+    enum class Key { up, down, enter, other };
+    enum class KeyOutcome { stepped, refused, passOn };
+
+    explicit SpeedField(ErrorReport report, char32_t decimalSeparator = kFallbackDecimalSeparator);
+
+    SpeedFieldSettings &settings() { return settings_; }
+    const SpeedFieldSettings &settings() const { return settings_; }
+
+    const std::string &text() const { return text_; }
+    // Read anew from the text on every call.
+    std::int32_t value() const { return readValue(text_, settings_); }
+
+    // The change event's handler; it may throw.
+    void setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
+    // The system beep for a refused key.
+    void setOnBeep(std::function<void()> onBeep) { onBeep_ = std::move(onBeep); }
+    // Writes a step's text into the platform's box as one undoable edit; the
+    // box may report it back through textEdited(), which then changes nothing.
+    void setWriteText(std::function<void(const std::string &)> writeText) { writeText_ = std::move(writeText); }
+
+    // The box's text after an edit (typing, deleting, cut, paste, undo, or a
+    // text set from outside). Errors of the change handler go to the report.
+    void textEdited(std::string_view text);
+
+    // A key press while the field has the focus. `typed` is the text the key
+    // would type, `shortcut` whether Ctrl, Alt or Meta is held. Steps and
+    // refusals are taken here; passOn hands the key to the box.
+    KeyOutcome keyPress(Key key, std::u32string_view typed, bool shortcut);
+
+    // Bound check, plain decimal, and a change event only if the text changes.
+    // Throws whatever the change handler throws.
+    void setValue(std::int32_t value);
+    void step(StepDirection direction) { setValue(stepValue(text_, direction, settings_)); }
+
+private:
+    void fireChange();
+
+    SpeedFieldSettings settings_;
+    ErrorReport report_;
+    char32_t decimalSeparator_;
+    std::string text_;
+    std::function<void()> onChange_;
+    std::function<void()> onBeep_;
+    std::function<void(const std::string &)> writeText_;
+};
+
+} // namespace lab3

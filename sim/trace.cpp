@@ -1,0 +1,107 @@
+#include "sim/trace.h"
+
+#include <stdexcept>
+
+namespace lab3 {
+
+void TraceLevels::apply(const TraceEvent &event)
+{
+    if (event.kind == TraceEventKind::indicator)
+        states[static_cast<std::size_t>(event.indicator)] = event.after;
+    else if (event.kind == TraceEventKind::speed)
+        halfPeriodMs = event.halfPeriodMs;
+}
+
+TraceRecorder::TraceRecorder(const CountdownService &clock, std::size_t capacity)
+    : clock_(clock), capacity_(capacity)
+{
+    if (capacity_ == 0)
+        throw std::invalid_argument("a trace needs room for at least one event");
+}
+
+TraceRecorder::~TraceRecorder() { detach(); }
+
+void TraceRecorder::attach(ExchangeCycle &cycle)
+{
+    detach();
+    cycle_ = &cycle;
+    for (Indicator indicator : kIndicators)
+        base_.states[static_cast<std::size_t>(indicator)] = cycle.indicators.state(indicator);
+    base_.halfPeriodMs = cycle.Timer2.interval();
+    baseMicros_ = clock_.elapsedMicros();
+    dropped_ = 0;
+    events_.clear();
+    cycle.indicators.setStateObserver(this);
+    cycle.setObserver(this);
+}
+
+void TraceRecorder::detach()
+{
+    if (!cycle_)
+        return;
+    cycle_->indicators.setStateObserver(nullptr);
+    cycle_->setObserver(nullptr);
+    cycle_ = nullptr;
+}
+
+Trace TraceRecorder::trace() const
+{
+    return Trace{base_, baseMicros_, clock_.elapsedMicros(), dropped_, {events_.begin(), events_.end()}};
+}
+
+void TraceRecorder::record(TraceEvent event)
+{
+    event.micros = clock_.elapsedMicros();
+    if (events_.size() == capacity_) {
+        // The oldest event moves into the starting levels, so the kept ones
+        // still replay to the right display.
+        base_.apply(events_.front());
+        baseMicros_ = events_.front().micros;
+        events_.pop_front();
+        ++dropped_;
+    }
+    events_.push_back(std::move(event));
+}
+
+void TraceRecorder::stateChanged(Indicator indicator, std::optional<State> before, State after)
+{
+    TraceEvent event;
+    event.kind = TraceEventKind::indicator;
+    event.indicator = indicator;
+    event.before = before;
+    event.after = after;
+    record(std::move(event));
+}
+
+void TraceRecorder::startClicked()
+{
+    TraceEvent event;
+    event.kind = TraceEventKind::start;
+    record(std::move(event));
+}
+
+void TraceRecorder::stopClicked()
+{
+    TraceEvent event;
+    event.kind = TraceEventKind::stop;
+    record(std::move(event));
+}
+
+void TraceRecorder::timerTicked(int timer)
+{
+    TraceEvent event;
+    event.kind = TraceEventKind::tick;
+    event.timer = timer;
+    record(std::move(event));
+}
+
+void TraceRecorder::speedChanged(std::uint32_t halfPeriodMs, std::string_view text)
+{
+    TraceEvent event;
+    event.kind = TraceEventKind::speed;
+    event.halfPeriodMs = halfPeriodMs;
+    event.text = std::string(text);
+    record(std::move(event));
+}
+
+} // namespace lab3

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The real program on Qt's Wayland platform, under a weston of its own with
+# its own runtime directory: the compositor must see the window's caption and
+# app id, and its screenshots must show the red half's exact red pixels.
+# Weston's headless backend has no seat, so no key could reach the window;
+# weston runs on its X11 backend inside xvfb-run instead, and Enter goes in
+# through XTEST to the focused window (Start holds the focus at first show).
+#   run_wayland.sh LAB3 INKCOUNT
+set -uo pipefail
+lab3=$1 inkcount=$2
+
+runtime=$(mktemp -d)  # 0700, as Wayland wants its runtime directory
+export XDG_RUNTIME_DIR=$runtime
+socket=lab3-test
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    wait
+    rm -rf "$runtime"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; echo "--- weston log"; cat "$runtime/weston.log"; echo "--- lab3"; cat "$runtime/lab3.log"; exit 1; }
+
+# --debug lets clients use weston's screenshooter and debug streams.
+weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 --shell=kiosk-shell.so \
+    --socket=$socket --no-config --debug --log="$runtime/weston.log" &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -S "$runtime/$socket" ] && break
+    sleep 0.1
+done
+[ -S "$runtime/$socket" ] || fail "weston did not start"
+
+# No X display for the program: it must run on Wayland itself.
+env -u DISPLAY WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0 \
+    "$lab3" >"$runtime/lab3.log" 2>&1 &
+pids+=($!)
+
+# The compositor's scene graph names each top-level window by title and app id.
+label="top-level window 'Lab3Form' of org.example.lab3"
+for _ in $(seq 100); do
+    WAYLAND_DISPLAY=$socket timeout 5 weston-debug scene-graph >"$runtime/scene" 2>&1
+    grep -qF "$label" "$runtime/scene" && break
+    sleep 0.1
+done
+grep -qF "$label" "$runtime/scene" || { cat "$runtime/scene"; fail "weston shows no $label"; }
+echo "weston: $label"
+
+expected=$("$inkcount" expected) || fail "inkcount expected"
+shots=$runtime/shots
+mkdir "$shots"
+# Prints how many pixels of a fresh screenshot have the colour RRGGBB.
+shoot() {
+    rm -f "$shots"/*.png
+    (cd "$shots" && WAYLAND_DISPLAY=$socket weston-screenshooter >/dev/null 2>&1) || return 1
+    "$inkcount" count "$shots"/*.png "$1"
+}
+red=ff0000 silver=c0c0c0
+
+# A key sent before the window is on screen would be lost.
+for _ in $(seq 100); do
+    [ "$(shoot $silver)" -gt 0 ] 2>/dev/null && break
+    sleep 0.1
+done
+[ "$(shoot $silver)" -gt 0 ] 2>/dev/null || fail "the window is not on screen"
+[ "$(shoot $red)" = 0 ] || fail "red on screen before Start"
+
+weston_window=$(xdotool search --class '^Weston Compositor$' | head -n 1)
+[ -n "$weston_window" ] || fail "no weston window on the X server"
+xdotool windowfocus --sync "$weston_window" key Return
+
+# Only a whole red half may show red; the first one comes after the start
+# delay and a green half.
+for _ in $(seq 100); do
+    seen=$(shoot $red) || fail "weston-screenshooter"
+    case $seen in
+    0) sleep 0.05 ;;
+    "$expected") echo "red half: $seen red pixels, as expected"; exit 0 ;;
+    *) fail "a screenshot shows $seen red pixels; a red half has $expected" ;;
+    esac
+done
+fail "no red half within the wait (did Enter reach Start?)"

@@ -1,0 +1,159 @@
+// lab3-trace: the exchange cycle on a virtual clock, from a script of timed
+// user actions, written at once as a VCD, CSV or SVG trace. No window, no Qt.
+#include "sim/traceexport.h"
+#include "sim/tracescript.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kExitUsage = 2;
+constexpr std::string_view kProgram = "lab3-trace";
+constexpr std::string_view kStdin = "-";
+
+constexpr std::string_view kUsage =
+    "Usage: lab3-trace SCRIPT -o FILE\n"
+    "Runs the lab3 exchange cycle on a virtual clock through the timed actions of\n"
+    "SCRIPT (\"-\" reads standard input) and writes the trace to FILE as a value\n"
+    "change dump (.vcd), a table (.csv) or a timing diagram (.svg).\n"
+    "\n"
+    "Script: one action per line or several separated by \";\", \"#\" begins a comment.\n"
+    "  TIME start        click Start\n"
+    "  TIME stop         click Stop\n"
+    "  TIME speed TEXT   the speed field's text becomes TEXT\n"
+    "  TIME end          the run ends (otherwise at the last action)\n"
+    "TIME is in milliseconds since the window opened and never goes back.\n"
+    "Example: 0 start; 1000 speed 200; 3000 stop; 3500 end\n"
+    "\n"
+    "Options:\n"
+    "  -o, --output FILE  the trace file to write\n"
+    "  --half-period-vector\n"
+    "                     also dump the half-period as a 32-bit vector into a .vcd\n"
+    "                     (GTKWave shows it; sigrok and PulseView 0.7.2 cannot read\n"
+    "                     such a file)\n"
+    "  -h, --help         this text\n"
+    "  -v, --version      the version\n";
+
+int fail(const std::string &message)
+{
+    std::cerr << kProgram << ": " << message << '\n';
+    return kExitUsage;
+}
+
+int usageError(const std::string &message)
+{
+    std::cerr << kProgram << ": " << message << "\nTry 'lab3-trace --help'.\n";
+    return kExitUsage;
+}
+
+std::optional<std::string> readAll(const std::string &path)
+{
+    std::ostringstream text;
+    if (path == kStdin) {
+        text << std::cin.rdbuf();
+        return text.str();
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Whole or not at all: written beside the target under a temporary name,
+// then renamed over it.
+std::optional<std::string> writeWhole(const std::filesystem::path &path, const std::string &content)
+{
+    std::filesystem::path temporary = path;
+    temporary += "." + std::to_string(::getpid()) + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return std::strerror(errno);
+        out << content;
+        out.flush();
+        if (!out) {
+            const std::string reason = std::strerror(errno);
+            std::filesystem::remove(temporary);
+            return reason;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::filesystem::remove(temporary);
+        return error.message();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    std::optional<std::string> script;
+    std::optional<std::string> output;
+    lab3::VcdVector halfPeriod = lab3::VcdVector::omit;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "-h" || arg == "--help") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "-v" || arg == "--version") {
+            std::cout << kProgram << ' ' << LAB3_VERSION << '\n';
+            return 0;
+        }
+        if (arg == "-o" || arg == "--output") {
+            if (i + 1 == args.size())
+                return usageError(std::string(arg) + " needs a file name");
+            output = std::string(args[++i]);
+        } else if (arg == "--half-period-vector") {
+            halfPeriod = lab3::VcdVector::include;
+        } else if (arg.starts_with("--output=")) {
+            output = std::string(arg.substr(std::string_view("--output=").size()));
+        } else if (arg.size() > 1 && arg.front() == '-') {
+            return usageError("unknown option '" + std::string(arg) + "'");
+        } else if (script) {
+            return usageError("one script only, found '" + *script + "' and '" + std::string(arg) + "'");
+        } else {
+            script = std::string(arg);
+        }
+    }
+    if (!script)
+        return usageError("no script given");
+    if (!output || output->empty())
+        return usageError("no output file given (-o FILE.vcd, FILE.csv or FILE.svg)");
+    const std::optional<lab3::TraceFormat> format = lab3::traceFormatFor(*output);
+    if (!format)
+        return usageError("cannot tell the format of '" + *output + "': use .vcd, .csv or .svg");
+
+    const std::optional<std::string> text = readAll(*script);
+    if (!text)
+        return fail("cannot read script '" + *script + "': " + std::strerror(errno));
+    const auto parsed = lab3::parseScript(*text);
+    if (const auto *error = std::get_if<lab3::ScriptError>(&parsed)) {
+        const std::string where = *script == kStdin ? "<stdin>" : *script;
+        return fail(where + ":" + std::to_string(error->line) + ": " + error->message);
+    }
+
+    std::ostringstream content;
+    lab3::writeTrace(lab3::runScript(std::get<std::vector<lab3::ScriptAction>>(parsed)), *format, content,
+                     halfPeriod);
+    if (const auto error = writeWhole(*output, content.str()))
+        return fail("cannot write '" + *output + "': " + *error);
+    return 0;
+}

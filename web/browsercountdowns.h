@@ -1,0 +1,53 @@
+#pragma once
+
+#include "sim/timer.h"
+#include "web/timeouts.h"
+
+#include <functional>
+#include <map>
+
+namespace lab3 {
+
+// The cycle's countdowns on the browser's timeouts. Each expiry re-arms the
+// next one (a message timer repeats until cancelled), runs the handler under
+// the loop's guard and then lets the page apply that handler's changes.
+// Intervals beyond setTimeout's range run without a timeout: they never fall
+// due, instead of being clamped to an immediate tick.
+class BrowserCountdowns final : public CountdownService {
+public:
+    BrowserCountdowns(Timeouts &timeouts, ErrorReport report);
+    ~BrowserCountdowns() override;
+    BrowserCountdowns(const BrowserCountdowns &) = delete;
+    BrowserCountdowns &operator=(const BrowserCountdowns &) = delete;
+
+    // Runs after every handler that a countdown called.
+    void setAfterEach(std::function<void()> afterEach) { afterEach_ = std::move(afterEach); }
+
+    Id start(std::uint32_t ms, std::function<void()> due) override;
+    void cancel(Id id) override;
+    std::uint64_t elapsedMicros() const override { return timeouts_.nowMicros() - createdMicros_; }
+
+    std::size_t runningCountdowns() const { return countdowns_.size(); }
+
+private:
+    // Marks a countdown that holds no timeout because it never falls due.
+    static constexpr Timeouts::Id kNoTimeout = 0;
+
+    struct Countdown {
+        std::uint32_t ms;
+        Timeouts::Id timeout;
+        std::function<void()> due;
+    };
+
+    Timeouts::Id arm(Id id, std::uint32_t ms);
+    void expire(Id id);
+
+    Timeouts &timeouts_;
+    ErrorReport report_;
+    std::uint64_t createdMicros_;
+    std::function<void()> afterEach_;
+    Id nextId_ = 1;
+    std::map<Id, Countdown> countdowns_;
+};
+
+} // namespace lab3
