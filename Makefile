@@ -22,7 +22,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
             fonts-dejavu-core fonts-dejavu-extra \
             xvfb xauth xdotool x11-utils x11-apps libx11-dev libxtst-dev libxcb1-dev \
             qt6-svg-dev desktop-file-utils appstream libxml2-utils \
-            dbus-x11 \
+            dbus-x11 dbus-daemon at-spi2-core python3-pyatspi \
             python3 sigrok-cli gtkwave librsvg2-bin \
             qt6-wayland weston libglib2.0-bin man-db
 

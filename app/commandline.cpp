@@ -3,11 +3,47 @@
 #include <QCommandLineParser>
 
 #include <cstdio>
+#include <optional>
 
 namespace lab3 {
 namespace {
 
 constexpr auto kProgram = "lab3";
+
+struct PaletteName {
+    const char *name;
+    CommandLine::Palette palette;
+};
+constexpr PaletteName kPaletteNames[] = {
+    {"default", CommandLine::Palette::standard},
+    {"safe", CommandLine::Palette::safe},
+};
+
+std::optional<int> zoomFrom(const QString &text)
+{
+    bool ok = false;
+    const int zoom = text.toInt(&ok);
+    if (!ok || text.trimmed() != text || text.startsWith(u'+') || zoom < CommandLine::kMinZoom
+        || zoom > CommandLine::kMaxZoom)
+        return std::nullopt;
+    return zoom;
+}
+
+std::optional<CommandLine::Palette> paletteFrom(const QString &text)
+{
+    for (const PaletteName &entry : kPaletteNames)
+        if (text == QLatin1String(entry.name))
+            return entry.palette;
+    return std::nullopt;
+}
+
+CommandLine failure(const QString &text)
+{
+    CommandLine result;
+    result.action = CommandLine::Action::fail;
+    result.text = QStringLiteral("%1: %2").arg(kProgram, text);
+    return result;
+}
 
 // Options a launcher or a user may pass that are not ours: dropped before the
 // second parse, so that only our own options can fail it.
@@ -43,14 +79,29 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                   QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version and exit."));
-    parser.addOptions({trace, help, version});
+    const QCommandLineOption zoom(QStringLiteral("zoom"),
+                                  QStringLiteral("Show the whole window <N> times larger (1 to 4), every "
+                                                 "picture's pixels enlarged crisply."),
+                                  QStringLiteral("N"));
+    const QCommandLineOption palette(QStringLiteral("palette"),
+                                     QStringLiteral("The indicators' colours: 'default' as designed, or 'safe', "
+                                                    "a blue and a vermilion that stay apart for colour-blind "
+                                                    "vision."),
+                                     QStringLiteral("NAME"));
+    parser.addOptions({trace, zoom, palette, help, version});
 
     CommandLine result;
     if (!parser.parse(arguments) && !parser.parse(withoutOptions(arguments, parser.unknownOptionNames()))) {
         result.action = CommandLine::Action::fail;
         result.text = QStringLiteral("%1: %2").arg(kProgram, parser.errorText());
-        if (parser.errorText().startsWith(QStringLiteral("Missing value")))
-            result.text = QStringLiteral("%1: --trace needs a file name (FILE.vcd, FILE.csv or FILE.svg)").arg(kProgram);
+        if (parser.errorText().startsWith(QStringLiteral("Missing value"))) {
+            QString option = parser.errorText().section(u'\'', 1, 1).section(u'=', 0, 0);
+            while (option.startsWith(u'-'))
+                option.remove(0, 1);
+            result.text = option == QLatin1String("trace")
+                ? QStringLiteral("%1: --trace needs a file name (FILE.vcd, FILE.csv or FILE.svg)").arg(kProgram)
+                : QStringLiteral("%1: --%2 needs a value").arg(kProgram, option);
+        }
         return result;
     }
     if (parser.isSet(help)) {
@@ -62,6 +113,23 @@ CommandLine parseCommandLine(const QStringList &arguments)
         result.action = CommandLine::Action::version;
         result.text = QStringLiteral("%1 %2\n").arg(kProgram, QStringLiteral(LAB3_VERSION));
         return result;
+    }
+    if (parser.isSet(zoom)) {
+        const QString value = parser.values(zoom).constLast();
+        const std::optional<int> factor = zoomFrom(value);
+        if (!factor)
+            return failure(QStringLiteral("--zoom takes a whole number from %1 to %2, not '%3'")
+                               .arg(CommandLine::kMinZoom)
+                               .arg(CommandLine::kMaxZoom)
+                               .arg(value));
+        result.zoom = *factor;
+    }
+    if (parser.isSet(palette)) {
+        const QString value = parser.values(palette).constLast();
+        const std::optional<CommandLine::Palette> named = paletteFrom(value);
+        if (!named)
+            return failure(QStringLiteral("--palette takes 'default' or 'safe', not '%1'").arg(value));
+        result.palette = *named;
     }
     if (parser.isSet(trace)) {
         const QString file = parser.values(trace).constLast();

@@ -15,8 +15,18 @@ struct CommandLine {
     // The exit code of a bad option value: before any window opens.
     static constexpr int kExitBadOption = 2;
 
+    // --zoom N: the whole window N times larger, in whole device pixels.
+    static constexpr int kMinZoom = 1;
+    static constexpr int kMaxZoom = 4;
+
     enum class Action { run, help, version, fail };
+    // --palette default|safe: the schematic's colours as designed, or the
+    // colour-vision-safe pair in place of the green and the red.
+    enum class Palette { standard, safe };
+
     Action action = Action::run;
+    int zoom = kMinZoom;
+    Palette palette = Palette::standard;
     // --trace FILE: record the run and write FILE at the end.
     std::optional<QString> traceFile;
     TraceFormat traceFormat = TraceFormat::vcd;

@@ -5,15 +5,17 @@
 #include "app/terminationsignals.h"
 #include "app/tracesession.h"
 #include "ui/lab3form.h"
+#include "ui/windowplacement.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <optional>
 
 namespace {
 char kProgramName[] = "lab3";
-}
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -30,6 +32,14 @@ int main(int argc, char *argv[])
             return lab3::CommandLine::kExitBadOption;
         }
     }
+
+    // Whole device pixels per window pixel: at 125 % or 150 % a one-pixel
+    // wire would otherwise come out one or two pixels wide by its position.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    // The zoom enlarges the whole window, text and pictures alike; a whole
+    // factor keeps the pictures' pixels crisp.
+    if (commandLine.zoom != lab3::CommandLine::kMinZoom)
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(commandLine.zoom));
 
     // The toolkit never sees the program's arguments: Qt would take -platform,
     // -geometry, -style and the like from them.
@@ -49,11 +59,15 @@ int main(int argc, char *argv[])
     // Ties the window to its installed menu entry and icon; the title stays
     // the default one, taken from the executable's name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.lab3"));
+    // Task bars and Alt+Tab show the lamp rather than a generic icon.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lab3.svg")));
 
     // Built from the layout table; its creation event has run and it is
     // still hidden.
-    lab3::TLab3Form Lab3Form;
+    const bool safe = commandLine.palette == lab3::CommandLine::Palette::safe;
+    lab3::TLab3Form Lab3Form(nullptr, safe ? lab3::kColourSafeColours : lab3::kSchematicColours);
     lab3::TerminationSignals terminationSignals([&Lab3Form] { Lab3Form.close(); });
+    lab3::placeOnScreen(Lab3Form);
     if (trace)
         trace->attach(Lab3Form);
     Lab3Form.show();

@@ -34,4 +34,14 @@ inline constexpr SchematicColours kSchematicColours{
     .boxShadow = kBoxShadow,
 };
 
+// For protan, deutan and tritan vision alike: a blue and a vermilion in place
+// of the green and the red, far apart under all three and of different
+// lightness (1.74:1). Everything else stays as designed.
+inline constexpr SchematicColours kColourSafeColours = [] {
+    SchematicColours colours = kSchematicColours;
+    colours.green = rgb(0, 90, 181);
+    colours.red = rgb(213, 94, 0);
+    return colours;
+}();
+
 } // namespace lab3

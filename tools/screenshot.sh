@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the main window offscreen into docs/window.png (as first shown,
-# all black) and docs/window-running.png (during the alternation).
+# all black), docs/window-running.png (during the alternation) and
+# docs/window-running-safe.png (the same in the colour-safe inks).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -10,4 +11,5 @@ mkdir -p docs
 export QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0
 "$BUILD/tools/lab3shot" docs/window.png
 "$BUILD/tools/lab3shot" docs/window-running.png start
-echo "wrote docs/window.png and docs/window-running.png"
+"$BUILD/tools/lab3shot" docs/window-running-safe.png start safe
+echo "wrote docs/window.png, docs/window-running.png and docs/window-running-safe.png"

@@ -1,5 +1,6 @@
 #include "ui/lab3form.h"
 
+#include "ui/accessibility.h"
 #include "schematic/colours.h"
 #include "schematic/pictures.h"
 #include "ui/errorbox.h"
@@ -84,14 +85,17 @@ void TLab3Form::bindMember(std::size_t index, T *component)
     this->*std::get<T *TLab3Form::*>(kMembers[index]) = component;
 }
 
-TLab3Form::TLab3Form(QWidget *parent)
+TLab3Form::TLab3Form(QWidget *parent, const SchematicColours &colours)
     : QScrollArea(parent),
       countdowns_([this](const std::string &message) { reportError(message); }),
       cycle_(countdowns_),
       errorReport_([this](const std::string &message) { ErrorBox::report(this, message); }),
-      client_(new QWidget)
+      client_(new QWidget),
+      colours_(colours)
 {
+    installAccessibleInterfaces();
     buildFromLayout();
+    addAccessibleIndicators(*this);
     cycle_.indicators.setObserver(this);
     // The creation event: after the whole layout is built, before showing.
     (this->*lookUp(kHandlers, windowRecord().binding))();
@@ -143,7 +147,7 @@ QWidget *TLab3Form::createComponent(std::size_t index, const ComponentRecord &re
     }
     case ComponentKind::Picture: {
         const Picture picture = pictureNamed(record.name);
-        auto *control = new PictureControl(drawPicture(picture), parent);
+        auto *control = new PictureControl(drawPicture(picture, colours_), parent);
         pictures_[static_cast<std::size_t>(picture)] = control;
         bindMember(index, control);
         return control;

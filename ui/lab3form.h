@@ -3,6 +3,7 @@
 #include "schematic/layouttable.h"
 #include "sim/exchangecycle.h"
 #include "sim/indicators.h"
+#include "schematic/colours.h"
 #include "ui/qtcountdowns.h"
 
 #include <QScrollArea>
@@ -40,15 +41,19 @@ class TLab3Form : public QScrollArea, private IndicatorObserver {
     ErrorReport errorReport_;
     QWidget *client_;
     std::array<PictureControl *, kPictureCount> pictures_{};
+    SchematicColours colours_;
 
 public:
-    explicit TLab3Form(QWidget *parent = nullptr);
+    // The pictures are drawn in `colours`; the standard ones give the window as
+    // designed.
+    explicit TLab3Form(QWidget *parent = nullptr, const SchematicColours &colours = kSchematicColours);
     ~TLab3Form() override;
 
     // The window's client area: the parent of the window-level components.
     QWidget *client() const { return client_; }
     ExchangeCycle &cycle() { return cycle_; }
     QtCountdowns &countdowns() { return countdowns_; }
+    PictureControl *picture(Picture picture) const { return pictures_[static_cast<std::size_t>(picture)]; }
 
     // Where an error that escapes a handler goes; the message box by default.
     void setErrorReport(ErrorReport report) { errorReport_ = std::move(report); }

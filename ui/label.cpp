@@ -1,5 +1,8 @@
 #include "ui/label.h"
 
+#include "schematic/colours.h"
+#include "ui/contrast.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -27,11 +30,22 @@ QColor Label::parentColour() const
     return parent ? parent->palette().color(parent->backgroundRole()) : palette().color(backgroundRole());
 }
 
+QColor Label::textColour() const
+{
+    // The window's silver is fixed while the system's text colour follows the
+    // theme: a dark theme's light text would vanish on it.
+    const QColor text = palette().color(QPalette::WindowText);
+    const QColor silver(kSchematicColours.background);
+    if (parentColour() != silver || contrastRatio(text, silver) >= kReadableContrast)
+        return text;
+    return QColor(kSchematicColours.black);
+}
+
 void Label::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), parentColour());
-    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setPen(textColour());
     // drawText at a point: one line, no mnemonic, no wrapping.
     painter.drawText(QPoint(0, fontMetrics().ascent()), caption_);
 }

@@ -23,6 +23,8 @@ protected:
 private:
     void fitToCaption();
     QColor parentColour() const;
+    // The system's text colour, or black where that would not read on silver.
+    QColor textColour() const;
 
     QString caption_;
 };

@@ -27,7 +27,7 @@ char32_t decimalSeparator()
 } // namespace
 
 SpinEdit::SpinEdit(CountdownService &timers, ErrorReport report, QWidget *parent)
-    : QLineEdit(parent), field_(report, decimalSeparator())
+    : QLineEdit(parent), report_(report), field_(report, decimalSeparator())
 {
     setMaxLength(std::numeric_limits<int>::max()); // the field sets no limit of its own
     setText(QString::fromStdString(field_.text()));
@@ -59,6 +59,16 @@ void SpinEdit::writeStep(const std::string &text)
     selectAll();
     insert(QString::fromStdString(text));
     selectAll();
+}
+
+void SpinEdit::setValueGuarded(std::int32_t value)
+{
+    runGuarded([&] { setValue(value); }, report_);
+}
+
+void SpinEdit::stepGuarded(StepDirection direction)
+{
+    field_.keyPress(direction == StepDirection::Up ? SpeedField::Key::up : SpeedField::Key::down, {}, false);
 }
 
 void SpinEdit::keyPressEvent(QKeyEvent *event)

@@ -38,6 +38,10 @@ public:
     // Bound check, plain decimal, and a change event only if the text changes.
     // Throws whatever the change handler throws.
     void setValue(std::int32_t value) { field_.setValue(value); }
+    // The same, and one step as an arrow key takes it, for callers outside
+    // an event handler (assistive tools): an error goes to the report.
+    void setValueGuarded(std::int32_t value);
+    void stepGuarded(StepDirection direction);
 
     // The change event's handler; it may throw, and the error then goes to
     // the report (or, for a repeated step, also ends the repeat).
@@ -63,6 +67,7 @@ private:
     void pasteArrived(const QString &text);
     void separateUndoStep();
 
+    ErrorReport report_;
     SpeedField field_;
     SpinButtons *buttons_ = nullptr;
     SelectionReader *pasteReader_ = nullptr;

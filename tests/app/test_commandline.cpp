@@ -47,6 +47,37 @@ TEST(CommandLine, ReadsItsOwnOptionsAndIgnoresEverythingElse)
     }
 }
 
+// The window's options: the last value of each holds; look-alikes are not
+// them and are ignored.
+TEST(CommandLine, ReadsZoomAndPalette)
+{
+    using Palette = CommandLine::Palette;
+    const struct {
+        QStringList arguments;
+        int zoom;
+        Palette palette;
+    } cases[] = {
+        {{}, 1, Palette::standard},
+        {{"--zoom", "2"}, 2, Palette::standard},
+        {{"--zoom=4"}, 4, Palette::standard},
+        {{"--zoom", "1"}, 1, Palette::standard},
+        {{"--palette", "safe"}, 1, Palette::safe},
+        {{"--palette=default"}, 1, Palette::standard},
+        {{"--palette", "safe", "--zoom", "3"}, 3, Palette::safe},
+        {{"--zoom", "2", "--zoom", "3"}, 3, Palette::standard},
+        {{"--ignored", "argument", "-platform", "xcb", "zoom", "--zoomed=9", "--palettes"}, 1, Palette::standard},
+        {{"file.txt", "--palette", "safe", "--unknown=7"}, 1, Palette::safe},
+        {{"--trace", "run.vcd", "--zoom", "2", "--palette", "safe"}, 2, Palette::safe},
+    };
+    for (const auto &c : cases) {
+        const CommandLine result = parseCommandLine(QStringList{"lab3"} + c.arguments);
+        const std::string shown = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(result.action, Action::run) << shown << ": " << result.text.toStdString();
+        EXPECT_EQ(result.zoom, c.zoom) << shown;
+        EXPECT_EQ(result.palette, c.palette) << shown;
+    }
+}
+
 TEST(CommandLine, RefusesABadTraceValueInOneLine)
 {
     const struct {
@@ -58,6 +89,18 @@ TEST(CommandLine, RefusesABadTraceValueInOneLine)
         {{"--trace", "run.txt"}, "lab3: --trace: cannot tell the format of 'run.txt': use .vcd, .csv or .svg"},
         {{"--trace", "run"}, "lab3: --trace: cannot tell the format of 'run': use .vcd, .csv or .svg"},
         {{"--help=yes"}, "lab3: Unexpected value after '--help'."},
+        {{"--zoom", "7"}, "lab3: --zoom takes a whole number from 1 to 4, not '7'"},
+        {{"--zoom", "0"}, "lab3: --zoom takes a whole number from 1 to 4, not '0'"},
+        {{"--zoom=-1"}, "lab3: --zoom takes a whole number from 1 to 4, not '-1'"},
+        {{"--zoom", "2x"}, "lab3: --zoom takes a whole number from 1 to 4, not '2x'"},
+        {{"--zoom", "1.5"}, "lab3: --zoom takes a whole number from 1 to 4, not '1.5'"},
+        {{"--zoom", " 2"}, "lab3: --zoom takes a whole number from 1 to 4, not ' 2'"},
+        {{"--zoom="}, "lab3: --zoom takes a whole number from 1 to 4, not ''"},
+        {{"--zoom"}, "lab3: --zoom needs a value"},
+        {{"--palette", "purple"}, "lab3: --palette takes 'default' or 'safe', not 'purple'"},
+        {{"--palette", "Safe"}, "lab3: --palette takes 'default' or 'safe', not 'Safe'"},
+        {{"--palette"}, "lab3: --palette needs a value"},
+        {{"--ignored", "--zoom", "5", "x"}, "lab3: --zoom takes a whole number from 1 to 4, not '5'"},
     };
     for (const auto &c : cases) {
         const CommandLine result = parseCommandLine(QStringList{"lab3"} + c.arguments);
@@ -67,10 +110,11 @@ TEST(CommandLine, RefusesABadTraceValueInOneLine)
     }
 }
 
-TEST(CommandLine, HelpNamesTheProgramAndTheTraceOption)
+TEST(CommandLine, HelpNamesTheProgramAndItsOptions)
 {
     const CommandLine result = parseCommandLine(QStringList{"/usr/bin/lab3", "--help"});
     EXPECT_TRUE(result.text.startsWith("Usage: lab3 [options]")) << result.text.toStdString();
-    EXPECT_TRUE(result.text.contains("--trace <FILE>"));
+    for (const char *option : {"--trace <FILE>", "--zoom <N>", "--palette <NAME>", "--help", "--version"})
+        EXPECT_TRUE(result.text.contains(option)) << option;
     EXPECT_FALSE(result.text.contains("--help-all")); // Qt's own options never reach Qt
 }

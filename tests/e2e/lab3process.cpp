@@ -19,7 +19,7 @@ constexpr std::chrono::milliseconds kExitPoll{10};
 
 } // namespace
 
-Lab3Process::Lab3Process(const std::string &binary, const std::vector<std::string> &arguments)
+Lab3Process::Lab3Process(const std::string &binary, const std::vector<std::string> &arguments, bool screenScale)
 {
     std::vector<char *> argv{const_cast<char *>(binary.c_str())};
     for (const std::string &argument : arguments)
@@ -29,10 +29,15 @@ Lab3Process::Lab3Process(const std::string &binary, const std::vector<std::strin
     if (pid_ < 0)
         throw std::runtime_error("fork failed");
     if (pid_ == 0) {
-        // Pixels are checked one to one against the pictures.
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-        setenv("QT_SCALE_FACTOR", "1", 1);
-        setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+        if (screenScale) {
+            unsetenv("QT_SCALE_FACTOR");
+            unsetenv("QT_ENABLE_HIGHDPI_SCALING");
+        } else {
+            // Pixels are checked one to one against the pictures.
+            setenv("QT_SCALE_FACTOR", "1", 1);
+            setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+        }
         execv(binary.c_str(), argv.data());
         std::perror(binary.c_str());
         _exit(kExecFailed);

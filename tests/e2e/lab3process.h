@@ -9,12 +9,14 @@
 
 namespace lab3::e2e {
 
-// The real program, started on the xcb platform at device pixel ratio 1.
-// Whatever happens in a test, it does not outlive this object.
+// The real program, started on the xcb platform at device pixel ratio 1, or
+// with the screen's own scale when `screenScale` is set. Whatever happens in
+// a test, it does not outlive this object.
 class Lab3Process
 {
 public:
-    explicit Lab3Process(const std::string &binary, const std::vector<std::string> &arguments = {});
+    explicit Lab3Process(const std::string &binary, const std::vector<std::string> &arguments = {},
+                         bool screenScale = false);
     ~Lab3Process();
     Lab3Process(const Lab3Process &) = delete;
     Lab3Process &operator=(const Lab3Process &) = delete;

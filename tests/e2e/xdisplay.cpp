@@ -121,6 +121,87 @@ QSize XDisplay::clientSize(WindowId window) const
     return {attributes.width, attributes.height};
 }
 
+QRect XDisplay::screenRect(WindowId window) const
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display_, window, &attributes))
+        return {};
+    int rootX = 0, rootY = 0;
+    Window child = None;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &rootX, &rootY, &child);
+    return {rootX, rootY, attributes.width, attributes.height};
+}
+
+QSize XDisplay::screenSize() const
+{
+    const int screen = DefaultScreen(display_);
+    return {DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
+}
+
+std::vector<unsigned long> XDisplay::cardinalProperty(WindowId window, const char *name) const
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char *data = nullptr;
+    std::vector<unsigned long> values;
+    constexpr long kWholeProperty = 1 << 24;
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, kWholeProperty, False,
+                           XA_CARDINAL, &type, &format, &items, &remaining, &data) == Success && data) {
+        // Format 32 comes as longs on the client side.
+        if (format == 32) {
+            const auto *longs = reinterpret_cast<const unsigned long *>(data);
+            values.assign(longs, longs + items);
+        }
+        XFree(data);
+    }
+    return values;
+}
+
+// _NET_WM_ICON: width, height, then width * height ARGB values, per icon.
+std::vector<QSize> XDisplay::iconSizes(WindowId window) const
+{
+    const std::vector<unsigned long> data = cardinalProperty(window, "_NET_WM_ICON");
+    std::vector<QSize> sizes;
+    for (std::size_t i = 0; i + 2 <= data.size();) {
+        const QSize size(int(data[i]), int(data[i + 1]));
+        sizes.push_back(size);
+        i += 2 + std::size_t(size.width()) * std::size_t(size.height());
+    }
+    return sizes;
+}
+
+QImage XDisplay::icon(WindowId window, QSize wanted) const
+{
+    const std::vector<unsigned long> data = cardinalProperty(window, "_NET_WM_ICON");
+    for (std::size_t i = 0; i + 2 <= data.size();) {
+        const QSize size(int(data[i]), int(data[i + 1]));
+        const std::size_t count = std::size_t(size.width()) * std::size_t(size.height());
+        if (size == wanted && i + 2 + count <= data.size()) {
+            QImage image(size, QImage::Format_ARGB32);
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    image.setPixel(x, y, QRgb(data[i + 2 + std::size_t(y * size.width() + x)]));
+            return image;
+        }
+        i += 2 + count;
+    }
+    return {};
+}
+
+void XDisplay::setXftDpi(int dpi) const
+{
+    const Window root = DefaultRootWindow(display_);
+    if (dpi == 0) {
+        XDeleteProperty(display_, root, XA_RESOURCE_MANAGER);
+    } else {
+        const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+        XChangeProperty(display_, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(resources.data()), int(resources.size()));
+    }
+    XSync(display_, False);
+}
+
 QImage XDisplay::grab(WindowId window, const QRect &area) const
 {
     XImage *image = XGetImage(display_, window, area.x(), area.y(), unsigned(area.width()),

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Xlib's macros (None, Status, Bool) clash with Qt and GoogleTest: Xlib
 // stays inside xdisplay.cpp.
@@ -40,6 +41,16 @@ public:
     std::string netWmName(WindowId window) const;
     std::string wmName(WindowId window) const;
     QSize clientSize(WindowId window) const;
+    // The window on the screen, in device pixels, and the screen's size.
+    QRect screenRect(WindowId window) const;
+    QSize screenSize() const;
+    // The sizes of the icons the window offers (_NET_WM_ICON), and one of
+    // them as ARGB32.
+    std::vector<QSize> iconSizes(WindowId window) const;
+    QImage icon(WindowId window, QSize size) const;
+    // Xft.dpi in the server's resources, which Qt reads as the screen's
+    // scale; 0 removes it.
+    void setXftDpi(int dpi) const;
 
     // Pixels of the client area, as RGB32; a null image when the window
     // cannot be read (gone or unmapped).
@@ -71,6 +82,7 @@ public:
 
 private:
     std::string textProperty(WindowId window, const char *name, const char *type) const;
+    std::vector<unsigned long> cardinalProperty(WindowId window, const char *name) const;
 
     _XDisplay *display_ = nullptr;
     WindowId helper_ = 0;  // owns the cleared clipboard and receives selections
