@@ -224,6 +224,15 @@ createLab3().then(async (lab3) => {
     focusIn(siblings[(i + step + siblings.length) % siblings.length]);
   });
 
+  // One window pixel is a whole number of device pixels, so the pictures
+  // stay crisp at any device pixel ratio: 1.5 shows them at 1, 2.5 at 2.
+  const wholeScale = () => {
+    const ratio = window.devicePixelRatio || 1;
+    document.getElementById('window').style.zoom = ratio >= 1 ? String(Math.floor(ratio) / ratio) : '1';
+  };
+  wholeScale();
+  window.addEventListener('resize', wholeScale);
+
   // Start holds the focus at first show and is drawn as the default button.
   document.getElementById('Button1').focus();
   document.body.dataset.ready = 'true';

@@ -215,8 +215,10 @@ test('every picture canvas equals the core buffer in every state of a normal run
 
 test('the red half: the lamp and the control arrow in red on the screen', async () => {
   await openPage();
+  // Long halves, so the screen is read well inside the red one.
+  await typeIntoField('3000');
   await click('#Button1');
-  await page.waitForFunction(shown('red_circle'), { timeout: 5000 });
+  await page.waitForFunction(shown('red_circle'), { timeout: 15000 });
   assert.equal((await states()).arow_r, 'arow_red_r');
   const kRed = [255, 0, 0];
   for (const picture of ['red_circle', 'arow_red_r']) {
