@@ -30,7 +30,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The browser edition and its tests need these; npm comes with nodejs where
 # nodejs is not Debian's own, so it is installed only when missing.
-WEB_PACKAGES := emscripten node-acorn nodejs chromium
+WEB_PACKAGES := emscripten node-acorn nodejs chromium fonts-dejavu-extra
 # Emscripten's JS optimizer finds acorn only here.
 EM_ENV := NODE_PATH=/usr/share/nodejs
 

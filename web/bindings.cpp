@@ -1,5 +1,7 @@
 // The page's door into the C++ side: one window per page, driven by the
 // page's input events, talking back through the object handed to init().
+#include "schematic/layouttable.h"
+#include "schematic/pictures.h"
 #include "sim/indicators.h"
 #include "web/emscriptentimeouts.h"
 #include "web/webapp.h"
@@ -7,8 +9,11 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace lab3;
 using emscripten::val;
@@ -106,6 +111,127 @@ bool arrowSunken(const std::string &arrow) { return window->app.arrows().sunken(
 
 std::string fieldText() { return window->app.field().text(); }
 
+std::string kindName(ComponentKind kind)
+{
+    switch (kind) {
+    case ComponentKind::Window:
+        return "window";
+    case ComponentKind::Panel:
+        return "panel";
+    case ComponentKind::Label:
+        return "label";
+    case ComponentKind::Picture:
+        return "picture";
+    case ComponentKind::PushButton:
+        return "pushButton";
+    case ComponentKind::SpinEdit:
+        return "spinEdit";
+    case ComponentKind::Timer:
+        break;
+    }
+    return "timer";
+}
+
+std::string fontName(FontRole font)
+{
+    switch (font) {
+    case FontRole::Legend:
+        return "legend";
+    case FontRole::BlockTitle:
+        return "blockTitle";
+    case FontRole::None:
+    case FontRole::Window:
+        break;
+    }
+    return "window";
+}
+
+// The layout table for the page: every shown component in creation order,
+// placed in the window's client area. Timers place nothing and are left out.
+val layout()
+{
+    val components = val::array();
+    for (const ComponentRecord &record : componentRecords()) {
+        if (record.kind == ComponentKind::Timer)
+            continue;
+        const Rect at = windowRect(record);
+        val item = val::object();
+        item.set("name", std::string(record.name));
+        item.set("kind", kindName(record.kind));
+        item.set("parent", std::string(record.parent));
+        item.set("left", at.left);
+        item.set("top", at.top);
+        item.set("width", at.width);
+        item.set("height", at.height);
+        item.set("caption", std::string(record.caption));
+        item.set("font", fontName(record.font));
+        item.set("tabOrder", record.tabOrder);
+        components.call<void>("push", item);
+    }
+    val result = val::object();
+    result.set("caption", std::string(windowRecord().caption));
+    result.set("components", components);
+    return result;
+}
+
+// The focusable components' names in tab sequence.
+val tabOrder()
+{
+    val names = val::array();
+    for (std::string_view component : tabSequence())
+        names.call<void>("push", std::string(component));
+    return names;
+}
+
+// A picture's pixels as a canvas wants them: red, green, blue, alpha.
+struct RgbaPicture {
+    int width;
+    int height;
+    std::vector<std::uint8_t> bytes;
+};
+
+// Drawn once by the core and kept for the page's lifetime.
+const RgbaPicture &rgbaOf(Picture picture)
+{
+    static const auto pictures = [] {
+        std::array<RgbaPicture, kPictureCount> out;
+        for (std::size_t i = 0; i < kPictureCount; ++i) {
+            const PixelBuffer buffer = drawPicture(static_cast<Picture>(i));
+            RgbaPicture &rgba = out[i];
+            rgba.width = buffer.width();
+            rgba.height = buffer.height();
+            rgba.bytes.reserve(std::size_t(buffer.width()) * std::size_t(buffer.height()) * 4);
+            for (int y = 0; y < buffer.height(); ++y)
+                for (int x = 0; x < buffer.width(); ++x) {
+                    const Rgb colour = buffer.pixel(x, y);
+                    rgba.bytes.insert(rgba.bytes.end(),
+                                      {std::uint8_t(redOf(colour)), std::uint8_t(greenOf(colour)),
+                                       std::uint8_t(blueOf(colour)), std::uint8_t(colour >> 24)});
+                }
+        }
+        return out;
+    }();
+    return pictures[static_cast<std::size_t>(picture)];
+}
+
+// One picture by its control's name: its natural size and a view of its
+// pixels, which the page copies into an ImageData.
+val picture(const std::string &pictureName)
+{
+    for (std::size_t i = 0; i < kPictureCount; ++i) {
+        const auto candidate = static_cast<Picture>(i);
+        if (name(candidate) != pictureName)
+            continue;
+        const RgbaPicture &rgba = rgbaOf(candidate);
+        val item = val::object();
+        item.set("width", rgba.width);
+        item.set("height", rgba.height);
+        item.set("rgba", val(emscripten::typed_memory_view(rgba.bytes.size(), rgba.bytes.data())));
+        return item;
+    }
+    return val::null();
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(lab3)
@@ -120,4 +246,7 @@ EMSCRIPTEN_BINDINGS(lab3)
     emscripten::function("arrowRelease", &arrowRelease);
     emscripten::function("arrowSunken", &arrowSunken);
     emscripten::function("fieldText", &fieldText);
+    emscripten::function("layout", &layout);
+    emscripten::function("picture", &picture);
+    emscripten::function("tabSequence", &tabOrder);
 }

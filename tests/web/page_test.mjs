@@ -47,13 +47,25 @@ async function openPage() {
   return page;
 }
 
+const kSlots = {
+  m: ['m_black', 'm_green'],
+  m1: ['m1_black', 'm1_green_green', 'm1_green_red'],
+  circle: ['black_circle', 'green_circle', 'red_circle'],
+  arow_l: ['arow_black_l', 'arow_green_l'],
+  arow_r: ['arow_black_r', 'arow_green_r', 'arow_red_r'],
+};
+
+// The picture shown in each slot.
 async function states() {
-  return page.evaluate(() => {
+  return page.evaluate((slots) => {
     const out = {};
-    for (const cell of document.querySelectorAll('.indicator')) out[cell.id.slice('state-'.length)] = cell.textContent;
+    for (const [slot, names] of Object.entries(slots))
+      out[slot] = names.filter((name) => !document.getElementById(name).hidden).join(',');
     return out;
-  });
+  }, kSlots);
 }
+
+const shown = (picture) => `!document.getElementById('${picture}').hidden`;
 
 const fieldText = () => page.$eval('#speed', (e) => e.value);
 const beeps = () => page.evaluate(() => window.lab3Counters.beeps);
@@ -91,34 +103,217 @@ async function pixel(x, y) {
   }, png);
 }
 
-test('the page loads the module and shows the first state', async () => {
+// A rectangle of the screen as RGBA bytes.
+async function screen(x, y, width, height) {
+  const png = await page.screenshot({ clip: { x, y, width, height }, encoding: 'base64' });
+  return page.evaluate(async (data, w, h) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const context = new OffscreenCanvas(w, h).getContext('2d');
+    context.drawImage(image, 0, 0);
+    return [...context.getImageData(0, 0, w, h).data];
+  }, png, width, height);
+}
+
+// The core's own buffer of a picture, from a second instance of the module.
+async function corePicture(name) {
+  return page.evaluate(async (picture) => {
+    window.lab3Core ??= await createLab3();
+    const image = window.lab3Core.picture(picture);
+    return { width: image.width, height: image.height, rgba: [...image.rgba] };
+  }, name);
+}
+
+// The picture shown in each slot is on the screen exactly as the core drew it.
+async function assertSlotsOnScreen() {
+  const shownNow = await states();
+  for (const picture of Object.values(shownNow)) {
+    // The picture at its own size from the slot's corner, clipped to the slot.
+    const box = await (await page.$('#' + picture)).boundingBox();
+    const core = await corePicture(picture);
+    const width = Math.min(box.width, core.width);
+    const height = Math.min(box.height, core.height);
+    const onScreen = await screen(box.x, box.y, width, height);
+    // Where a block's edge lies over the slot the block shows, as on the desktop.
+    const uncovered = await page.evaluate((id, w, h) => {
+      const canvas = document.getElementById(id);
+      const r = canvas.getBoundingClientRect();
+      const out = [];
+      for (let y = 0; y < h; ++y)
+        for (let x = 0; x < w; ++x) out.push(document.elementFromPoint(r.left + x + 0.5, r.top + y + 0.5) === canvas);
+      return out;
+    }, picture, width, height);
+    let differing = 0;
+    for (let y = 0; y < height; ++y)
+      for (let x = 0; x < width; ++x)
+        for (let c = 0; c < 4; ++c)
+          if (uncovered[y * width + x] && onScreen[(y * width + x) * 4 + c] !== core.rgba[(y * core.width + x) * 4 + c])
+            ++differing;
+    assert.equal(onScreen.length, width * height * 4, picture);
+    assert.equal(differing, 0, `${picture} differs from the core's buffer on screen`);
+  }
+}
+
+test('first show: the window caption, every indicator black, 400, Start focused', async () => {
   await openPage();
   assert.equal(await page.title(), 'Lab3Form');
   assert.deepEqual(await states(), kBlackPictures);
   assert.equal(await fieldText(), '400');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'Button1');
   assert.deepEqual(await pixel(2, 2), kSilver);
+  await assertSlotsOnScreen();
+  await page.close();
+});
+
+// Every shown canvas holds the core's buffer; names and pixels are read in one
+// turn of the page, so no handler runs between. Returns the shown pictures.
+async function checkCanvases() {
+  const result = await page.evaluate(async (slots) => {
+    window.lab3Core ??= await createLab3();
+    const out = { shown: [], bad: [] };
+    for (const names of Object.values(slots))
+      for (const name of names) {
+        const canvas = document.getElementById(name);
+        if (canvas.hidden) continue;
+        out.shown.push(name);
+        const core = window.lab3Core.picture(name);
+        const width = Math.min(canvas.width, core.width);
+        const height = Math.min(canvas.height, core.height);
+        const drawn = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+        for (let y = 0; y < height; ++y)
+          for (let x = 0; x < width * 4; ++x)
+            if (drawn[y * width * 4 + x] !== core.rgba[y * core.width * 4 + x]) {
+              out.bad.push(name);
+              y = height;
+              break;
+            }
+      }
+    return out;
+  }, kSlots);
+  assert.deepEqual(result.bad, []);
+  assert.equal(result.shown.length, 5);
+  return result.shown;
+}
+
+test('every picture canvas equals the core buffer in every state of a normal run', async () => {
+  await openPage();
+  const seen = new Set(await checkCanvases());
+  await click('#Button1');
+  // Two periods at 400 ms pass every state of the run.
+  const deadline = Date.now() + 2500;
+  while (Date.now() < deadline) {
+    (await checkCanvases()).forEach((name) => seen.add(name));
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  await click('#Button2');
+  (await checkCanvases()).forEach((name) => seen.add(name));
+  await assertSlotsOnScreen();
+  assert.deepEqual([...seen].sort(), Object.values(kSlots).flat().sort());
+  await page.close();
+});
+
+test('the red half: the lamp and the control arrow in red on the screen', async () => {
+  await openPage();
+  // Long halves, so the screen is read well inside the red one.
+  await typeIntoField('3000');
+  await click('#Button1');
+  await page.waitForFunction(shown('red_circle'), { timeout: 15000 });
+  assert.equal((await states()).arow_r, 'arow_red_r');
+  const kRed = [255, 0, 0];
+  for (const picture of ['red_circle', 'arow_red_r']) {
+    // The first pixel the core inks red, and the centre of the lamp.
+    const core = await corePicture(picture);
+    const at = core.rgba.findIndex((v, i) => i % 4 === 0 && v === 255 && core.rgba[i + 1] === 0 && core.rgba[i + 2] === 0) / 4;
+    assert.ok(at >= 0, picture);
+    const box = await (await page.$('#' + picture)).boundingBox();
+    assert.deepEqual(await pixel(box.x + (at % core.width), box.y + Math.floor(at / core.width)), kRed, picture);
+  }
+  await click('#Button2');
+  await page.close();
+});
+
+// The times at which the lamp turns red, from the page's own clock.
+async function watchLamp() {
+  await page.evaluate(() => {
+    window.lamp = [];
+    new MutationObserver(() => {
+      if (!document.getElementById('red_circle').hidden) window.lamp.push(performance.now());
+    }).observe(document.getElementById('red_circle'), { attributes: true, attributeFilter: ['hidden'] });
+  });
+}
+
+test('typing 1200 gives 1200 ms halves', async () => {
+  await openPage();
+  await typeIntoField('1200');
+  await watchLamp();
+  await click('#Button1');
+  await page.waitForFunction(() => window.lamp.length >= 2, { timeout: 15000 });
+  const [first, second] = await page.evaluate(() => window.lamp);
+  // One period is a green and a red half.
+  const half = (second - first) / 2;
+  assert.ok(half > 1100 && half < 1400, `half ${half} ms`);
+  await click('#Button2');
+  await page.close();
+});
+
+test('a keyboard-only run: Tab, Tab, type, Tab, Enter', async () => {
+  await openPage();
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'Button2');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'speed');
+  // Entering by Tab selects the whole text, so typing replaces it.
+  await page.keyboard.type('100');
+  assert.equal(await fieldText(), '100');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'Button1');
+  await page.keyboard.press('Enter');
+  assert.equal((await states()).circle, 'green_circle');
+  await page.waitForFunction(shown('red_circle'), { timeout: 5000 });
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Space');
+  assert.deepEqual(await states(), kBlackPictures);
+  await page.close();
+});
+
+test('focus rules: arrows between the buttons, Shift+Tab back, Escape does nothing', async () => {
+  await openPage();
+  const focused = () => page.evaluate(() => document.activeElement.id);
+  for (const [key, after] of [['ArrowRight', 'Button2'], ['ArrowDown', 'Button1'], ['ArrowLeft', 'Button2'],
+    ['ArrowUp', 'Button1'], ['Escape', 'Button1']]) {
+    await page.keyboard.press(key);
+    assert.equal(await focused(), after, key);
+  }
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.equal(await focused(), 'speed');
+  // Entering by key selects the whole text.
+  assert.equal(await page.evaluate(() => document.activeElement.selectionEnd - document.activeElement.selectionStart), 3);
+  assert.deepEqual(await states(), kBlackPictures);
   await page.close();
 });
 
 test('Start runs the cycle, Stop blacks everything out', async () => {
   await openPage();
-  await click('#start');
+  await click('#Button1');
   const afterStart = await states();
   assert.equal(afterStart.circle, 'green_circle');
   assert.equal(afterStart.arow_l, 'arow_green_l');
   assert.equal(afterStart.m, 'm_black');
-  await page.waitForFunction(() => document.getElementById('state-m').textContent === 'm_green', { timeout: 5000 });
-  await page.waitForFunction(() => document.getElementById('state-arow_r').textContent === 'arow_red_r',
+  await page.waitForFunction(shown('m_green'), { timeout: 5000 });
+  await page.waitForFunction(shown('arow_red_r'),
     { timeout: 5000 });
-  await click('#stop');
+  await click('#Button2');
   assert.deepEqual(await states(), kBlackPictures);
   await page.close();
 });
 
 test('typed digits reach the cycle: 0 stands the cycle still', async () => {
   await openPage();
-  await click('#start');
-  await page.waitForFunction(() => document.getElementById('state-arow_r').textContent === 'arow_green_r',
+  await click('#Button1');
+  await page.waitForFunction(shown('arow_green_r'),
     { timeout: 5000 });
   await typeIntoField('0');
   assert.equal(await fieldText(), '0');

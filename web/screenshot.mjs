@@ -1,0 +1,28 @@
+// The README's picture of the page: headless Chromium, device pixel ratio 1,
+// the client area's size, taken in the red half of a running cycle.
+// Usage: node web/screenshot.mjs SITE_DIR OUT.png
+import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
+import path from 'node:path';
+import { startServer } from './serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const puppeteer = createRequire(path.join(here, 'package.json'))('puppeteer-core');
+const [site, out] = process.argv.slice(2);
+
+const server = await startServer(site);
+const args = ['--force-device-scale-factor=1', '--disable-gpu'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({ executablePath: process.env.LAB3_CHROMIUM || '/usr/bin/chromium', headless: true, args });
+try {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 727, height: 572, deviceScaleFactor: 1 });
+  await page.goto(server.url, { waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready="true"]');
+  await page.click('#Button1');
+  await page.waitForFunction(() => !document.getElementById('red_circle').hidden);
+  await page.screenshot({ path: out });
+} finally {
+  await browser.close();
+  server.close();
+}
