@@ -50,7 +50,7 @@ std::uint32_t levelOf(const TraceSignal &signal, const TraceLevels &levels)
     if (signal.kind == SignalKind::pulse)
         return 0;
     const std::optional<State> state = levels.states[static_cast<std::size_t>(signal.indicator)];
-    return state && std::ranges::find(signal.highIn, *state) != signal.highIn.end() ? 1 : 0;
+    return state && std::find(signal.highIn.begin(), signal.highIn.end(), *state) != signal.highIn.end() ? 1 : 0;
 }
 
 // Collects changes moment by moment; of several at one moment only the last

@@ -2,7 +2,7 @@
 #include "sim/traceexport.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
 #include <string>
 
 namespace lab3 {
@@ -32,10 +32,18 @@ constexpr std::string_view kFont = "DejaVu Sans, Arial, sans-serif";
 
 std::string num(double value)
 {
-    char buffer[32];
-    // to_chars ignores the locale: a decimal comma would break the file.
-    const auto result = std::to_chars(std::begin(buffer), std::end(buffer), value, std::chars_format::fixed, 2);
-    return std::string(buffer, result.ptr);
+    // Built from whole hundredths rather than printf or a stream, which follow
+    // the locale (a decimal comma would break the file); the browser build's
+    // library has no floating-point to_chars.
+    const long long hundredths = std::llround(value * 100.0);
+    const unsigned long long magnitude = hundredths < 0 ? 0ull - static_cast<unsigned long long>(hundredths)
+                                                        : static_cast<unsigned long long>(hundredths);
+    std::string text = hundredths < 0 ? "-" : "";
+    text += std::to_string(magnitude / 100);
+    text += '.';
+    text += static_cast<char>('0' + magnitude % 100 / 10);
+    text += static_cast<char>('0' + magnitude % 10);
+    return text;
 }
 
 std::string colour(Rgb rgb)
