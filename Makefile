@@ -142,7 +142,7 @@ fuzz: deps fuzz-deps
 	    $(BUILD_FUZZ)/corpus tests/fuzz/corpus
 
 # Measures the real program in a Release build under Xvfb and prints one
-# summary table; bench/RESULTS.md says what the figures mean.
+# summary table; README.md (Measured) holds the figures, bench/RESULTS.md how each is taken.
 bench: deps bench-deps
 	cmake -S . -B $(BUILD_BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD_BENCH) --target lab3 lab3layout minimalwindow bench_timing bench_xprobe -j $(JOBS)

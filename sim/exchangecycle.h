@@ -31,8 +31,11 @@ public:
 };
 
 // The exchange animation: the window's seven handlers over the three timers
-// and the five indicators. The window owns one of these and calls the
-// handlers; the same object runs on a virtual clock in the tests.
+// and the five indicators. It binds its own timers to their handlers, so a
+// front end only forwards clicks and the field's changes, and reads the state
+// back. A handler's error escapes to the caller: the platform's event loop
+// (its click and timer dispatch) reports it, once. The same object runs on a
+// virtual clock in the tests.
 class ExchangeCycle {
 public:
     static constexpr std::uint32_t kStartDelayMs = 400;
@@ -52,15 +55,21 @@ public:
     void Button2Click();   // Stop
 
     void setObserver(CycleObserver *observer) { observer_ = observer; }
+    // The front end's listener for pictures, and a second one for states.
+    void setIndicatorObserver(IndicatorObserver *observer) { indicators_.setObserver(observer); }
+    void setIndicatorStateObserver(IndicatorStateObserver *observer) { indicators_.setStateObserver(observer); }
 
-    Phase phase() const { return {Timer1.enabled(), Timer2.enabled(), Timer3.enabled()}; }
-
-    IndicatorModel indicators;
-    Timer Timer1; // start delay
-    Timer Timer2; // its tick shows the green half
-    Timer Timer3; // its tick shows the red half
+    Phase phase() const { return {timer1_.enabled(), timer2_.enabled(), timer3_.enabled()}; }
+    const IndicatorModel &indicators() const { return indicators_; }
+    const Timer &timer1() const { return timer1_; } // start delay
+    const Timer &timer2() const { return timer2_; } // its tick shows the green half
+    const Timer &timer3() const { return timer3_; } // its tick shows the red half
 
 private:
+    IndicatorModel indicators_;
+    Timer timer1_;
+    Timer timer2_;
+    Timer timer3_;
     CycleObserver *observer_ = nullptr;
 };
 

@@ -102,8 +102,6 @@ std::optional<Picture> pictureOf(Indicator indicator, State state)
     return std::nullopt;
 }
 
-bool accepts(Indicator indicator, State state) { return pictureOf(indicator, state).has_value(); }
-
 IndicatorModel::IndicatorModel() { visible_.fill(true); }
 
 void IndicatorModel::set(MState s)
@@ -132,15 +130,6 @@ void IndicatorModel::set(ArowRState s)
 {
     constexpr State states[] = {State::black, State::green, State::red};
     apply(Indicator::arow_r, states[static_cast<std::size_t>(s)]);
-}
-
-void IndicatorModel::set(Indicator indicator, State s)
-{
-    if (!accepts(indicator, s)) {
-        throw std::invalid_argument("indicator " + std::string(name(indicator)) + " has no state "
-                                    + std::string(name(s)));
-    }
-    apply(indicator, s);
 }
 
 void IndicatorModel::resetToBlack()

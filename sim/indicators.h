@@ -13,8 +13,8 @@ enum class Indicator { m, m1, circle, arow_l, arow_r };
 inline constexpr std::array kIndicators{Indicator::m, Indicator::m1, Indicator::circle,
                                         Indicator::arow_l, Indicator::arow_r};
 
-// Every state any indicator can show. Which ones a given indicator accepts is
-// fixed by the typed state enums below; the generic form is for reading back.
+// Every state any indicator can show, for reading back. Which ones a given
+// indicator has is fixed by the typed state enums below, the only way in.
 enum class State { black, green, red, green_green, green_red };
 
 // The thirteen pictures, grouped by indicator, each group in its visiting order.
@@ -42,8 +42,8 @@ std::string_view name(Picture);  // spelled as the window's picture controls
 std::span<const Picture> pictures(Indicator);
 Indicator indicatorOf(Picture);
 
-// Whether the indicator has that state, and the picture that shows it.
-bool accepts(Indicator, State);
+// The picture that shows the indicator in that state; empty when the
+// indicator has no such state.
 std::optional<Picture> pictureOf(Indicator, State);
 
 // Told of every picture that is actually shown or hidden; the window marks the
@@ -79,9 +79,6 @@ public:
     void set(CircleState s);
     void set(ArowLState s);
     void set(ArowRState s);
-    // Generic setter for callers that hold a plain State; throws
-    // std::invalid_argument when the indicator has no such state.
-    void set(Indicator indicator, State s);
 
     // m, m1, circle, arow_l, arow_r to black, in that order.
     void resetToBlack();

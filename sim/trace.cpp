@@ -26,12 +26,12 @@ void TraceRecorder::attach(ExchangeCycle &cycle)
     detach();
     cycle_ = &cycle;
     for (Indicator indicator : kIndicators)
-        base_.states[static_cast<std::size_t>(indicator)] = cycle.indicators.state(indicator);
-    base_.halfPeriodMs = cycle.Timer2.interval();
+        base_.states[static_cast<std::size_t>(indicator)] = cycle.indicators().state(indicator);
+    base_.halfPeriodMs = cycle.timer2().interval();
     baseMicros_ = clock_.elapsedMicros();
     dropped_ = 0;
     events_.clear();
-    cycle.indicators.setStateObserver(this);
+    cycle.setIndicatorStateObserver(this);
     cycle.setObserver(this);
 }
 
@@ -39,7 +39,7 @@ void TraceRecorder::detach()
 {
     if (!cycle_)
         return;
-    cycle_->indicators.setStateObserver(nullptr);
+    cycle_->setIndicatorStateObserver(nullptr);
     cycle_->setObserver(nullptr);
     cycle_ = nullptr;
 }

@@ -213,7 +213,7 @@ void addAccessibleIndicators(TLab3Form &form)
         std::vector<PictureControl *> controls;
         for (const Picture picture : pictures(indicator))
             controls.push_back(form.picture(picture));
-        new IndicatorNode(indicator, form.cycle().indicators, controls);
+        new IndicatorNode(indicator, form.cycle().indicators(), controls);
     }
 
     SpinEdit *field = form.SpinEdit1;

@@ -30,27 +30,26 @@ constexpr int kScrollLineStep = 8;
 
 // The members of TLab3Form, in the layout's order.
 using Member = std::variant<lab3::Panel *TLab3Form::*, Label *TLab3Form::*, PictureControl *TLab3Form::*,
-                            PushButton *TLab3Form::*, SpinEdit *TLab3Form::*, Timer *TLab3Form::*>;
+                            PushButton *TLab3Form::*, SpinEdit *TLab3Form::*, const Timer *TLab3Form::*>;
 
 const Member kMembers[] = {
 #define LAB3_COMPONENT(name, ...) &TLab3Form::name,
 #include "schematic/components.def"
 };
 
-// The timers are the cycle's; the form's Timer members point at them.
-const std::pair<std::string_view, Timer ExchangeCycle::*> kCycleTimers[] = {
-    {"Timer1", &ExchangeCycle::Timer1},
-    {"Timer2", &ExchangeCycle::Timer2},
-    {"Timer3", &ExchangeCycle::Timer3},
+// The timers are the cycle's, settings and handlers included; the form's Timer
+// members point at them.
+using CycleTimer = const Timer &(ExchangeCycle::*)() const;
+const std::pair<std::string_view, CycleTimer> kCycleTimers[] = {
+    {"Timer1", &ExchangeCycle::timer1},
+    {"Timer2", &ExchangeCycle::timer2},
+    {"Timer3", &ExchangeCycle::timer3},
 };
 
 using Handler = void (TLab3Form::*)();
 const std::pair<Binding, Handler> kHandlers[] = {
     {Binding::FormCreate, &TLab3Form::FormCreate},
     {Binding::Button1Click, &TLab3Form::Button1Click},
-    {Binding::Timer1Timer, &TLab3Form::Timer1Timer},
-    {Binding::Timer2Timer, &TLab3Form::Timer2Timer},
-    {Binding::Timer3Timer, &TLab3Form::Timer3Timer},
     {Binding::SpinEdit1Change, &TLab3Form::SpinEdit1Change},
     {Binding::Button2Click, &TLab3Form::Button2Click},
 };
@@ -96,12 +95,12 @@ TLab3Form::TLab3Form(QWidget *parent, const SchematicColours &colours)
     installAccessibleInterfaces();
     buildFromLayout();
     addAccessibleIndicators(*this);
-    cycle_.indicators.setObserver(this);
+    cycle_.setIndicatorObserver(this);
     // The creation event: after the whole layout is built, before showing.
     (this->*lookUp(kHandlers, windowRecord().binding))();
 }
 
-TLab3Form::~TLab3Form() { cycle_.indicators.setObserver(nullptr); }
+TLab3Form::~TLab3Form() { cycle_.setIndicatorObserver(nullptr); }
 
 void TLab3Form::applyWindowSettings(const ComponentRecord &record)
 {
@@ -147,7 +146,10 @@ QWidget *TLab3Form::createComponent(std::size_t index, const ComponentRecord &re
     }
     case ComponentKind::Picture: {
         const Picture picture = pictureNamed(record.name);
-        auto *control = new PictureControl(drawPicture(picture, colours_), parent);
+        // The cycle's indicators hold whether it shows; the control asks them.
+        auto *control = new PictureControl(
+            drawPicture(picture, colours_), [this, picture] { return cycle_.indicators().isVisible(picture); },
+            parent);
         pictures_[static_cast<std::size_t>(picture)] = control;
         bindMember(index, control);
         return control;
@@ -173,11 +175,7 @@ QWidget *TLab3Form::createComponent(std::size_t index, const ComponentRecord &re
         return field;
     }
     case ComponentKind::Timer: {
-        Timer &timer = cycle_.*lookUp(kCycleTimers, record.name);
-        const auto &settings = std::get<TimerSettings>(record.settings);
-        timer.setEnabled(settings.enabled);
-        timer.setInterval(settings.interval);
-        timer.setOnTimer([this, handler = lookUp(kHandlers, record.binding)] { (this->*handler)(); });
+        const Timer &timer = (cycle_.*lookUp(kCycleTimers, record.name))();
         bindMember(index, &timer);
         return nullptr;
     }
@@ -227,7 +225,7 @@ void TLab3Form::buildFromLayout()
 void TLab3Form::pictureVisibilityChanged(Picture picture, bool visible)
 {
     // Marks only the picture's slot for repaint; painting waits for the loop.
-    pictures_[static_cast<std::size_t>(picture)]->setShown(visible);
+    pictures_[static_cast<std::size_t>(picture)]->visibilityChanged(visible);
 }
 
 void TLab3Form::keyPressEvent(QKeyEvent *event) { QWidget::keyPressEvent(event); }
@@ -245,9 +243,6 @@ void TLab3Form::guarded(const std::function<void()> &step)
 
 void TLab3Form::FormCreate() { guarded([this] { cycle_.FormCreate(); }); }
 void TLab3Form::Button1Click() { guarded([this] { cycle_.Button1Click(); }); }
-void TLab3Form::Timer1Timer() { guarded([this] { cycle_.Timer1Timer(); }); }
-void TLab3Form::Timer2Timer() { guarded([this] { cycle_.Timer2Timer(); }); }
-void TLab3Form::Timer3Timer() { guarded([this] { cycle_.Timer3Timer(); }); }
 // Unguarded on purpose: the field calls it from its own guarded key, mouse and
 // repeat handlers, so that a refused re-timing can also end an arrow's repeat.
 void TLab3Form::SpinEdit1Change()

@@ -26,7 +26,8 @@ template <> struct ComponentClass<ComponentKind::Label> { using type = Label; };
 template <> struct ComponentClass<ComponentKind::Picture> { using type = PictureControl; };
 template <> struct ComponentClass<ComponentKind::PushButton> { using type = PushButton; };
 template <> struct ComponentClass<ComponentKind::SpinEdit> { using type = SpinEdit; };
-template <> struct ComponentClass<ComponentKind::Timer> { using type = Timer; };
+// The cycle's timers are bound by the cycle; the window only reads them.
+template <> struct ComponentClass<ComponentKind::Timer> { using type = const Timer; };
 
 // The main window, Lab3Form. Built from the layout table: each component is
 // created, placed and bound from its record and reached through the member of
@@ -52,6 +53,7 @@ public:
     // The window's client area: the parent of the window-level components.
     QWidget *client() const { return client_; }
     ExchangeCycle &cycle() { return cycle_; }
+    const ExchangeCycle &cycle() const { return cycle_; }
     QtCountdowns &countdowns() { return countdowns_; }
     PictureControl *picture(Picture picture) const { return pictures_[static_cast<std::size_t>(picture)]; }
 
@@ -63,13 +65,12 @@ public:
 #define LAB3_COMPONENT(name, kind, ...) ComponentClass<ComponentKind::kind>::type *name = nullptr;
 #include "schematic/components.def"
 
-    // The handlers; each runs its step of the exchange cycle under the guard
-    // (SpinEdit1Change under the field's own).
+    // The handlers the window's own events call; each runs its step of the
+    // exchange cycle and reports an escaping error (SpinEdit1Change under the
+    // field's own guard). The timers' handlers are the cycle's, reported by
+    // the countdowns that call them.
     void FormCreate();
     void Button1Click();
-    void Timer1Timer();
-    void Timer2Timer();
-    void Timer3Timer();
     void SpinEdit1Change();
     void Button2Click();
 

@@ -8,24 +8,21 @@
 
 namespace lab3 {
 
-PictureControl::PictureControl(PixelBuffer pixels, QWidget *parent)
-    : QWidget(parent), pixels_(std::move(pixels)), image_(imageOf(pixels_))
+PictureControl::PictureControl(PixelBuffer pixels, Visibility visible, QWidget *parent)
+    : QWidget(parent), pixels_(std::move(pixels)), image_(imageOf(pixels_)), visible_(std::move(visible))
 {
     setFocusPolicy(Qt::NoFocus);
 }
 
-void PictureControl::setShown(bool shown)
+void PictureControl::visibilityChanged(bool shown)
 {
-    if (shown == shown_)
-        return;
-    shown_ = shown;
     update(); // painted when the event loop is idle, with the rest of the handler's changes
     emit shownChanged(shown);
 }
 
 void PictureControl::paintEvent(QPaintEvent *)
 {
-    if (!shown_)
+    if (!isShown())
         return; // the parent's background and any picture beneath show through
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), image_);

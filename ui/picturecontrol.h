@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 namespace lab3 {
 
 // One picture in its slot: drawn at its natural size from the slot's top-left,
@@ -20,12 +22,17 @@ class PictureControl : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PictureControl(PixelBuffer pixels, QWidget *parent = nullptr);
+    // Asked at each paint whether the picture shows; the model that answers
+    // is the one place its visibility is kept.
+    using Visibility = std::function<bool()>;
+
+    PictureControl(PixelBuffer pixels, Visibility visible, QWidget *parent = nullptr);
 
     const QImage &image() const { return image_; }
 
-    bool isShown() const { return shown_; }
-    void setShown(bool shown);
+    bool isShown() const { return visible_(); }
+    // Told after the model changed the picture's visibility.
+    void visibilityChanged(bool shown);
 
 signals:
     // After each real change, before any repaint.
@@ -37,7 +44,7 @@ protected:
 private:
     PixelBuffer pixels_;
     QImage image_; // reads pixels_
-    bool shown_ = true; // every picture is created visible
+    Visibility visible_;
 };
 
 } // namespace lab3

@@ -27,7 +27,6 @@ public:
     void setOnStep(std::function<void(Arrow)> onStep) { arrows_.setOnStep(std::move(onStep)); }
 
     Arrow arrowAt(QPoint pos) const;
-    Arrow pressedArrow() const { return arrows_.pressed(); }
     bool repeating() const { return arrows_.repeating(); }
 
 protected:

@@ -16,7 +16,7 @@ WebApp::WebApp(Timeouts &timeouts, Page &page, char32_t decimalSeparator)
     });
     arrows_.setOnPress([this] { page_.enterFieldByArrow(); });
     arrows_.setOnLookChanged([this] { page_.arrowsChanged(); });
-    cycle_.indicators.setObserver(this);
+    cycle_.setIndicatorObserver(this);
     // Every picture counts as changed until the first paint.
     changed_.set();
     handle([this] { cycle_.FormCreate(); });
@@ -45,7 +45,7 @@ void WebApp::flush()
     for (std::size_t i = 0; i < kPictureCount; ++i) {
         const auto picture = static_cast<Picture>(i);
         if (changed_.test(i))
-            changed.push_back({picture, cycle_.indicators.isVisible(picture)});
+            changed.push_back({picture, cycle_.indicators().isVisible(picture)});
     }
     changed_.reset();
     page_.repaint(changed);

@@ -27,13 +27,13 @@ struct CycleFixture {
     {
         std::array<State, 5> result{};
         for (Indicator indicator : kIndicators)
-            result[static_cast<std::size_t>(indicator)] = *cycle.indicators.state(indicator);
+            result[static_cast<std::size_t>(indicator)] = *cycle.indicators().state(indicator);
         return result;
     }
 
     std::array<std::optional<VirtualClock::Millis>, 3> due() const
     {
-        return {clock.dueTime(cycle.Timer1), clock.dueTime(cycle.Timer2), clock.dueTime(cycle.Timer3)};
+        return {clock.dueTime(cycle.timer1()), clock.dueTime(cycle.timer2()), clock.dueTime(cycle.timer3())};
     }
 };
 

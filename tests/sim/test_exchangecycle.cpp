@@ -45,7 +45,7 @@ TEST_P(NormalRun, FollowsTheTimeline)
     EXPECT_EQ(f.cycle.phase(), kIdle);
     if (h != ExchangeCycle::kInitialHalfPeriodMs)
         f.speed(static_cast<std::int32_t>(h));
-    EXPECT_EQ(f.cycle.Timer1.interval(), 400u);
+    EXPECT_EQ(f.cycle.timer1().interval(), 400u);
 
     struct Row {
         Millis time;
@@ -110,7 +110,7 @@ TEST(TransitionTable, EveryPhaseAndEvent)
             builders[phase](f);
             const Phase p = f.cycle.phase();
             ASSERT_EQ((p.timer1 ? 1 : 0) | (p.timer2 ? 2 : 0) | (p.timer3 ? 4 : 0), phase);
-            const Timer *timers[] = {&f.cycle.Timer1, &f.cycle.Timer2, &f.cycle.Timer3};
+            const Timer *timers[] = {&f.cycle.timer1(), &f.cycle.timer2(), &f.cycle.timer3()};
             if (!cell.possible) {
                 // A tick of a disabled timer cannot happen.
                 EXPECT_FALSE(timers[static_cast<int>(event) - 2]->enabled());
@@ -265,8 +265,8 @@ TEST(CycleEdgeCases, SpeedChangeDuringAHalfRestartsItFromTheChange)
     f.at(700); // green pending, 300 of 400 gone
     f.speed(420);
     EXPECT_EQ(f.due()[1], 1120u);
-    EXPECT_EQ(f.cycle.Timer3.interval(), 420u);
-    EXPECT_EQ(f.cycle.Timer1.interval(), 400u);
+    EXPECT_EQ(f.cycle.timer3().interval(), 420u);
+    EXPECT_EQ(f.cycle.timer1().interval(), 400u);
     f.at(900);
     f.speed(420); // same value: the half's end stays
     EXPECT_EQ(f.due()[1], 1120u);
@@ -314,10 +314,10 @@ TEST(CycleEdgeCases, NegativeSpeedIsAnIntervalOfNearly50Days)
     f.start();
     f.at(1000);
     f.speed(-20);
-    EXPECT_EQ(f.cycle.Timer2.interval(), 0xFFFFFFECu);
-    EXPECT_EQ(f.cycle.Timer3.interval(), 0xFFFFFFECu);
+    EXPECT_EQ(f.cycle.timer2().interval(), 0xFFFFFFECu);
+    EXPECT_EQ(f.cycle.timer3().interval(), 0xFFFFFFECu);
     f.speed(INT32_MIN);
-    EXPECT_EQ(f.cycle.Timer3.interval(), 0x80000000u);
+    EXPECT_EQ(f.cycle.timer3().interval(), 0x80000000u);
     f.at(1000 + 24ull * 24 * 3600 * 1000);
     EXPECT_EQ(f.states(), kGreenHalf);
 }
@@ -396,7 +396,7 @@ TEST(Refusal, AtEveryPlaceACountdownStarts)
         EXPECT_EQ(f.reports, std::vector<std::string>{"Not enough timers available"});
         EXPECT_EQ(f.states(), row.states) << describe(f.states());
         EXPECT_EQ(f.cycle.phase(), row.phase);
-        const Timer *timers[] = {&f.cycle.Timer1, &f.cycle.Timer2, &f.cycle.Timer3};
+        const Timer *timers[] = {&f.cycle.timer1(), &f.cycle.timer2(), &f.cycle.timer3()};
         for (int t = 0; t < 3; ++t) {
             EXPECT_EQ(timers[t]->counting(), row.counting[t]) << "Timer" << t + 1;
             EXPECT_EQ(timers[t]->interval(), row.intervals[t]) << "Timer" << t + 1;
@@ -420,7 +420,7 @@ TEST(Refusal, SilentTimer1StaysSilentForTheRun)
     EXPECT_EQ(f.states(), kAfterStart);
     f.at(10'000);
     EXPECT_EQ(f.states(), kAfterStart);
-    EXPECT_FALSE(f.cycle.Timer1.counting());
+    EXPECT_FALSE(f.cycle.timer1().counting());
 }
 
 TEST(Refusal, StopThenStartOrANewSpeedRevivesAFrozenHalf)

@@ -63,7 +63,6 @@ TEST(Indicators, StatesAndPicturesPerIndicator)
             const auto it = std::find_if(row.states.begin(), row.states.end(),
                                          [&](const auto &entry) { return entry.first == state; });
             const bool expected = it != row.states.end();
-            EXPECT_EQ(accepts(row.indicator, state), expected) << name(state);
             const auto picture = pictureOf(row.indicator, state);
             ASSERT_EQ(picture.has_value(), expected) << name(state);
             if (picture) {
@@ -123,28 +122,11 @@ TEST_F(IndicatorModelTest, SettingTheCurrentStateMarksNothing)
 
     model.set(M1State::green_green);
     model.set(CircleState::red);
-    model.set(Indicator::arow_l, State::black);
+    model.set(ArowLState::black);
     EXPECT_THAT(recorder.changes, IsEmpty());
     model.resetToBlack();
     recorder.changes.clear();
     model.resetToBlack();
-    EXPECT_THAT(recorder.changes, IsEmpty());
-}
-
-TEST_F(IndicatorModelTest, ForeignStateIsRejectedAndChangesNothing)
-{
-    model.resetToBlack();
-    recorder.changes.clear();
-    const std::pair<Indicator, State> foreign[] = {
-        {Indicator::m, State::red},          {Indicator::m, State::green_green},
-        {Indicator::arow_l, State::red},     {Indicator::m1, State::green},
-        {Indicator::m1, State::red},         {Indicator::circle, State::green_red},
-        {Indicator::arow_r, State::green_green},
-    };
-    for (const auto &[indicator, state] : foreign) {
-        EXPECT_THROW(model.set(indicator, state), std::invalid_argument) << name(indicator) << " " << name(state);
-        EXPECT_EQ(model.state(indicator), State::black);
-    }
     EXPECT_THAT(recorder.changes, IsEmpty());
 }
 

@@ -26,7 +26,7 @@ std::string compare(const CycleFixture &f, const oracle::Model &m)
     const Phase p = f.cycle.phase();
     const std::array<bool, 3> enabled{p.timer1, p.timer2, p.timer3};
     const auto due = f.due();
-    const Timer *timers[] = {&f.cycle.Timer1, &f.cycle.Timer2, &f.cycle.Timer3};
+    const Timer *timers[] = {&f.cycle.timer1(), &f.cycle.timer2(), &f.cycle.timer3()};
     for (int t = 0; t < 3; ++t) {
         if (enabled[t] != m.enabled[t])
             out << "Timer" << t + 1 << " enabled " << enabled[t] << ", expected " << m.enabled[t] << "\n";

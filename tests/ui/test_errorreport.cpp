@@ -55,14 +55,14 @@ TEST_F(FormTest, RefusedStartDelayIsReportedAndTheProgramGoesOn)
     ASSERT_EQ(errors, std::vector<std::string>{"Not enough timers available"});
     // The steps before the failing one took effect; the timer stays enabled
     // without a countdown.
-    EXPECT_EQ(form->cycle().indicators.state(Indicator::circle), State::green);
-    EXPECT_EQ(form->cycle().indicators.state(Indicator::arow_l), State::green);
+    EXPECT_EQ(form->cycle().indicators().state(Indicator::circle), State::green);
+    EXPECT_EQ(form->cycle().indicators().state(Indicator::arow_l), State::green);
     EXPECT_TRUE(form->Timer1->enabled());
     EXPECT_EQ(form->countdowns().runningCountdowns(), 0u);
 
     // The window still works.
     form->Button2Click();
-    EXPECT_EQ(form->cycle().indicators.state(Indicator::circle), State::black);
+    EXPECT_EQ(form->cycle().indicators().state(Indicator::circle), State::black);
     EXPECT_EQ(errors.size(), 1u);
 }
 
@@ -115,7 +115,7 @@ TEST_F(RealBox, ShowsTheTextWithAFullStopUnderTheApplicationTitle)
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     EXPECT_TRUE(seen);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(form->cycle().indicators.state(Indicator::circle), State::green);
+    EXPECT_EQ(form->cycle().indicators().state(Indicator::circle), State::green);
 }
 
 TEST_F(RealBox, TicksGoOnWhileItIsOpenAndTheWindowTakesNoInput)
@@ -128,16 +128,16 @@ TEST_F(RealBox, TicksGoOnWhileItIsOpenAndTheWindowTakesNoInput)
         clickAsPlatform(form->Button2);
         EXPECT_TRUE(form->Timer2->enabled() || form->Timer3->enabled());
         // The half timers go on ticking inside the box's loop.
-        const auto arrowBefore = form->cycle().indicators.state(Indicator::arow_r);
+        const auto arrowBefore = form->cycle().indicators().state(Indicator::arow_r);
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return form->cycle().indicators.state(Indicator::arow_r) != arrowBefore; }, 10'000));
+            [&] { return form->cycle().indicators().state(Indicator::arow_r) != arrowBefore; }, 10'000));
     });
     form->Button1->click();
     EXPECT_TRUE(seen);
     // After OK the window takes clicks again.
     clickAsPlatform(form->Button2);
     EXPECT_EQ(form->cycle().phase(), (Phase{true, false, false})) << "only the silent start delay is left";
-    EXPECT_EQ(form->cycle().indicators.state(Indicator::circle), State::black);
+    EXPECT_EQ(form->cycle().indicators().state(Indicator::circle), State::black);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ protected:
     {
         const Phase idle{};
         return form->cycle().phase() == idle
-            && form->cycle().indicators.state(Indicator::circle) == State::black;
+            && form->cycle().indicators().state(Indicator::circle) == State::black;
     }
 };
 
@@ -98,8 +98,8 @@ class KeyAtFirstShow : public Focus, public ::testing::WithParamInterface<Qt::Ke
 TEST_P(KeyAtFirstShow, ClicksStart)
 {
     press(GetParam());
-    EXPECT_EQ(form->cycle().indicators.state(Indicator::circle), State::green);
-    EXPECT_EQ(form->cycle().indicators.state(Indicator::arow_l), State::green);
+    EXPECT_EQ(form->cycle().indicators().state(Indicator::circle), State::green);
+    EXPECT_EQ(form->cycle().indicators().state(Indicator::arow_l), State::green);
     EXPECT_TRUE(form->Timer1->enabled());
     // The model's change reached the pictures.
     EXPECT_TRUE(form->green_circle->isShown());

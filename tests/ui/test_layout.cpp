@@ -78,10 +78,10 @@ TEST_P(EveryRecord, IsBuiltAsStored)
     const void *member = membersOf(form).at(record.name);
 
     if (record.kind == ComponentKind::Timer) {
-        const std::map<std::string_view, Timer *> cycleTimers{
-            {"Timer1", &form.cycle().Timer1},
-            {"Timer2", &form.cycle().Timer2},
-            {"Timer3", &form.cycle().Timer3},
+        const std::map<std::string_view, const Timer *> cycleTimers{
+            {"Timer1", &form.cycle().timer1()},
+            {"Timer2", &form.cycle().timer2()},
+            {"Timer3", &form.cycle().timer3()},
         };
         const Timer *timer = cycleTimers.at(record.name);
         EXPECT_EQ(member, timer) << "the member of that name is the cycle's timer";

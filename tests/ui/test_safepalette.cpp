@@ -51,14 +51,18 @@ constexpr QPoint kControlWire{424 + 60, 136 + 5};
 constexpr QPoint kOutputWire{424 + 42, 248 + 100};
 constexpr QPoint kGateWire{424 + 22, 248 + 100};
 
+// The cycle's own handlers walk it into the green half and then into the red
+// half that follows; the grab shows the window after each.
 QImage renderedHalf(TLab3Form &form, bool red)
 {
-    IndicatorModel &indicators = form.cycle().indicators;
-    indicators.set(MState::green);
-    indicators.set(ArowLState::green);
-    indicators.set(red ? M1State::green_red : M1State::green_green);
-    indicators.set(red ? CircleState::red : CircleState::green);
-    indicators.set(red ? ArowRState::red : ArowRState::green);
+    ExchangeCycle &cycle = form.cycle();
+    if (red) {
+        cycle.Timer3Timer();
+    } else {
+        cycle.Button1Click();
+        cycle.Timer1Timer();
+        cycle.Timer2Timer();
+    }
     return form.client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 

@@ -12,12 +12,12 @@ namespace {
 TEST_F(FormTest, StartsAllBlackIdleWithTheSpeedAt400AndNoChangeEvent)
 {
     for (Indicator indicator : kIndicators)
-        EXPECT_EQ(form->cycle().indicators.state(indicator), State::black) << name(indicator);
+        EXPECT_EQ(form->cycle().indicators().state(indicator), State::black) << name(indicator);
     EXPECT_EQ(form->cycle().phase(), Phase{});
     EXPECT_EQ(form->countdowns().runningCountdowns(), 0u);
     EXPECT_EQ(form->SpinEdit1->text(), QStringLiteral("400"));
     // The field's value went in before its change handler was bound.
-    for (Timer *timer : {form->Timer1, form->Timer2, form->Timer3}) {
+    for (const Timer *timer : {form->Timer1, form->Timer2, form->Timer3}) {
         EXPECT_EQ(timer->interval(), 400u);
         EXPECT_FALSE(timer->enabled());
     }
@@ -30,7 +30,7 @@ TEST_F(FormTest, StartAndStopDriveTheAlternationThroughQtTimers)
     form->Button1->click();
     // Wait for the first red half: start delay, green half, red half.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return form->cycle().indicators.state(Indicator::circle) == State::red; }, 10'000));
+        [&] { return form->cycle().indicators().state(Indicator::circle) == State::red; }, 10'000));
     EXPECT_TRUE(form->red_circle->isShown());
     EXPECT_TRUE(form->arow_red_r->isShown());
     EXPECT_TRUE(form->m1_green_red->isShown());
@@ -38,7 +38,7 @@ TEST_F(FormTest, StartAndStopDriveTheAlternationThroughQtTimers)
 
     form->Button2->click();
     for (Indicator indicator : kIndicators)
-        EXPECT_EQ(form->cycle().indicators.state(indicator), State::black) << name(indicator);
+        EXPECT_EQ(form->cycle().indicators().state(indicator), State::black) << name(indicator);
     EXPECT_EQ(form->countdowns().runningCountdowns(), 0u);
     EXPECT_TRUE(errors.empty());
 }

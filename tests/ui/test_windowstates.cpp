@@ -80,7 +80,8 @@ const std::map<Indicator, Slot> kSlots = slotsByIndicator();
 // The normal run: which picture of m, m1, circle, arow_l and arow_r shows
 // after each event.
 using Shown = std::array<Picture, kIndicators.size()>;
-using Handler = void (TLab3Form::*)();
+// The cycle's handlers, as the window's events and timers call them.
+using Handler = void (ExchangeCycle::*)();
 struct Step {
     const char *after;
     Handler handler; // none for the creation event, run as the window is built
@@ -91,15 +92,15 @@ const Shown kAllBlack{P::m_black, P::m1_black, P::black_circle, P::arow_black_l,
 const Shown kGreenHalf{P::m_green, P::m1_green_green, P::green_circle, P::arow_green_l, P::arow_green_r};
 const Step kNormalRun[] = {
     {"the creation event", nullptr, kAllBlack},
-    {"Start", &TLab3Form::Button1Click,
+    {"Start", &ExchangeCycle::Button1Click,
      {P::m_black, P::m1_black, P::green_circle, P::arow_green_l, P::arow_black_r}},
-    {"the start delay", &TLab3Form::Timer1Timer,
+    {"the start delay", &ExchangeCycle::Timer1Timer,
      {P::m_green, P::m1_green_green, P::green_circle, P::arow_green_l, P::arow_black_r}},
-    {"the green half", &TLab3Form::Timer2Timer, kGreenHalf},
-    {"the red half", &TLab3Form::Timer3Timer,
+    {"the green half", &ExchangeCycle::Timer2Timer, kGreenHalf},
+    {"the red half", &ExchangeCycle::Timer3Timer,
      {P::m_green, P::m1_green_red, P::red_circle, P::arow_green_l, P::arow_red_r}},
-    {"the green half again", &TLab3Form::Timer2Timer, kGreenHalf},
-    {"Stop", &TLab3Form::Button2Click, kAllBlack},
+    {"the green half again", &ExchangeCycle::Timer2Timer, kGreenHalf},
+    {"Stop", &ExchangeCycle::Button2Click, kAllBlack},
 };
 
 const PixelBuffer &pictureImage(Picture picture)
@@ -207,7 +208,7 @@ protected:
     {
         std::map<Indicator, std::optional<State>> result;
         for (Indicator indicator : kIndicators)
-            result[indicator] = form->cycle().indicators.state(indicator);
+            result[indicator] = form->cycle().indicators().state(indicator);
         return result;
     }
 
@@ -242,7 +243,7 @@ TEST_P(NormalRun, EverySlotShowsItsPictureUnderTheBlocksAndOnlyChangedSlotsRepai
     for (const Step &step : kNormalRun) {
         SCOPED_TRACE(std::string("after ") + step.after);
         if (step.handler) {
-            (form.get()->*step.handler)();
+            (form->cycle().*step.handler)();
             // Nothing is drawn while the handler runs: the screen still shows
             // the previous state until the loop is idle.
             ASSERT_TRUE(onScreen() == previous) << "drawn before the handler returned";
@@ -359,7 +360,7 @@ TEST_P(NormalRun, SlotEdgesShowHeadsTipsAndBackgroundsInEveryState)
     for (const Step &step : kNormalRun) {
         SCOPED_TRACE(std::string("after ") + step.after);
         if (step.handler)
-            (form.get()->*step.handler)();
+            (form->cycle().*step.handler)();
         ASSERT_TRUE(repainted());
         const QImage client = paintedClient();
 

@@ -22,7 +22,7 @@ public:
         for (const PictureChange &change : changed) {
             pictures.push_back(change.picture);
             if (app) {
-                EXPECT_EQ(change.visible, app->cycle().indicators.isVisible(change.picture));
+                EXPECT_EQ(change.visible, app->cycle().indicators().isVisible(change.picture));
             }
         }
         repaints.push_back(pictures);
@@ -63,7 +63,7 @@ TEST_F(WebAppFixture, FirstPaintCoversEveryPictureWithTheBlackOnesShown)
     ASSERT_EQ(page.repaints.size(), 1u);
     EXPECT_EQ(page.repaints[0].size(), kPictureCount);
     for (const Indicator indicator : kIndicators)
-        EXPECT_EQ(app.cycle().indicators.state(indicator), State::black);
+        EXPECT_EQ(app.cycle().indicators().state(indicator), State::black);
     EXPECT_EQ(app.field().text(), "400");
     EXPECT_EQ(timeouts.pending(), 0u);
 }
@@ -104,8 +104,8 @@ TEST_F(WebAppFixture, TypedTextRetimesTheHalves)
     clock.advanceTo(400);
     for (const char *text : {"", "1", "12", "120", "1200"})
         app.fieldEdited(text);
-    EXPECT_EQ(app.cycle().Timer2.interval(), 1200u);
-    EXPECT_EQ(app.cycle().Timer3.interval(), 1200u);
+    EXPECT_EQ(app.cycle().timer2().interval(), 1200u);
+    EXPECT_EQ(app.cycle().timer3().interval(), 1200u);
     EXPECT_EQ(timeouts.delays.back(), 1200u);
 }
 
@@ -121,7 +121,7 @@ TEST_F(WebAppFixture, KeysAndArrowsStepThroughThePage)
     EXPECT_EQ(page.entered, 1);
     EXPECT_EQ(page.looks, 2);
     EXPECT_EQ(page.written, (std::vector<std::string>{"420", "440", "460"}));
-    EXPECT_EQ(app.cycle().Timer2.interval(), 460u);
+    EXPECT_EQ(app.cycle().timer2().interval(), 460u);
 }
 
 // A browser never refuses a timeout; with a stand-in that does, the error
@@ -131,8 +131,8 @@ TEST_F(WebAppFixture, ARefusedTimerReachesTheReport)
     timeouts.refusing = true;
     app.start();
     EXPECT_EQ(page.reports, std::vector<std::string>{kTimerRefusedText});
-    EXPECT_EQ(app.cycle().indicators.state(Indicator::circle), State::green);
+    EXPECT_EQ(app.cycle().indicators().state(Indicator::circle), State::green);
     timeouts.refusing = false;
     app.stop();
-    EXPECT_EQ(app.cycle().indicators.state(Indicator::circle), State::black);
+    EXPECT_EQ(app.cycle().indicators().state(Indicator::circle), State::black);
 }
