@@ -10,6 +10,7 @@
 #include <iterator>
 #include <cstddef>
 #include <cstring>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 
@@ -40,7 +41,13 @@ unsigned channel(unsigned long pixel, unsigned long mask)
 
 XDisplay::XDisplay()
 {
-    display_ = XOpenDisplay(nullptr);
+    // The server resets when its last client leaves (the program of the case
+    // before); while it does, connections are refused for a moment.
+    for (int attempt = 0; attempt < 50 && !display_; ++attempt) {
+        display_ = XOpenDisplay(nullptr);
+        if (!display_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     if (!display_)
         throw std::runtime_error("cannot open the X display (run under xvfb-run)");
     int event = 0, error = 0, major = 0, minor = 0;
