@@ -20,7 +20,9 @@ void SpeedField::textEdited(std::string_view text)
     // over the same digit); that is no change.
     if (text == text_)
         return;
-    text_.assign(text);
+    // Swapped in: assigning would keep the old buffer, and a long text
+    // replaced by a short one must give its memory back.
+    std::string(text).swap(text_);
     runGuarded([this] { fireChange(); }, report_);
 }
 

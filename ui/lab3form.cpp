@@ -247,7 +247,7 @@ void TLab3Form::Button1Click() { guarded([this] { cycle_.Button1Click(); }); }
 // repeat handlers, so that a refused re-timing can also end an arrow's repeat.
 void TLab3Form::SpinEdit1Change()
 {
-    cycle_.SpinEdit1Change(SpinEdit1->value(), SpinEdit1->text().toStdString());
+    cycle_.SpinEdit1Change(SpinEdit1->value(), SpinEdit1->fieldText());
 }
 void TLab3Form::Button2Click() { guarded([this] { cycle_.Button2Click(); }); }
 

@@ -3,14 +3,24 @@
 #include "ui/spinbuttons.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QStyle>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace lab3 {
 
@@ -22,6 +32,27 @@ char32_t decimalSeparator()
 {
     const QString separator = QLocale::system().decimalPoint();
     return separator.isEmpty() ? kFallbackDecimalSeparator : separator.toUcs4().value(0, kFallbackDecimalSeparator);
+}
+
+// Box positions count UTF-16 units, the whole text's offsets UTF-8 bytes.
+std::size_t utf8Length(QStringView text)
+{
+    return std::size_t(text.toUtf8().size());
+}
+
+// glibc keeps freed blocks for reuse in its heap, where they stay resident;
+// megabytes of a long text that is gone go back to the system.
+void releaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+int boxPosition(std::string_view text, std::size_t offset)
+{
+    const std::string_view before = text.substr(0, offset);
+    return int(QString::fromUtf8(before.data(), qsizetype(before.size())).size());
 }
 
 } // namespace
@@ -48,8 +79,18 @@ SpinEdit::SpinEdit(CountdownService &timers, ErrorReport report, QWidget *parent
     setTextMargins(0, 0, SpinButtons::kWidth, 0);
     placeButtons();
 
-    connect(this, &QLineEdit::textChanged, this,
-            [this](const QString &text) { field_.textEdited(text.toStdString()); });
+    // The box reports a user's edit first as edited, then as changed; a text
+    // set from outside is only changed, and replaces the whole text.
+    connect(this, &QLineEdit::textEdited, this, [this] { userEdit_ = true; });
+    connect(this, &QLineEdit::textChanged, this, &SpinEdit::boxEdited);
+    connect(this, &QLineEdit::selectionChanged, this, [this] { wholeSelected_ = windowAllSelected(); });
+    // Slid once the box has finished the edit or move that brought the caret there.
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
+        if (view_.windowed() && !slidePending_) {
+            slidePending_ = true;
+            QMetaObject::invokeMethod(this, &SpinEdit::slideIfNeeded, Qt::QueuedConnection);
+        }
+    });
     pasteReader_ = new SelectionReader(this);
 }
 
@@ -59,6 +100,144 @@ void SpinEdit::writeStep(const std::string &text)
     selectAll();
     insert(QString::fromStdString(text));
     selectAll();
+}
+
+// The box's text after an edit. A short text is the whole text; in a long
+// one the box edited its window, or, with the window all selected, replaced
+// the whole text.
+void SpinEdit::boxEdited(const QString &boxText)
+{
+    const bool userEdit = std::exchange(userEdit_, false);
+    if (loading_)
+        return;
+    std::string edited = boxText.toStdString();
+    if (!view_.windowed() && !LineView::isLong(edited)) {
+        field_.textEdited(edited);
+        return;
+    }
+    const std::size_t caretInBox = utf8Length(QStringView(boxText).left(cursorPosition()));
+    if (!view_.windowed() || wholeSelected_ || !userEdit) {
+        // A long text that came in through the box itself (typed past the
+        // limit, dropped by an internal move), or the whole text replaced.
+        load(std::move(edited), caretInBox);
+    } else {
+        const std::size_t caret = view_.windowStart() + caretInBox;
+        view_.windowEdited(edited);
+        if (!LineView::isLong(view_.text())) {
+            std::string whole = view_.text();
+            load(std::move(whole), caret);
+        }
+    }
+    reportWholeText();
+}
+
+// The field reads the whole text; once a long text is gone, its memory is
+// given back.
+void SpinEdit::reportWholeText()
+{
+    field_.textEdited(view_.text());
+    if (longTextLeft_) {
+        longTextLeft_ = false;
+        releaseFreedMemory();
+    }
+}
+
+// Loads a whole text into the box: itself when short, else a window of it.
+// The box's undo history starts anew.
+void SpinEdit::load(std::string text, std::size_t caret)
+{
+    const bool wasWindowed = view_.windowed();
+    view_.show(std::move(text), caret);
+    longTextLeft_ = longTextLeft_ || (wasWindowed && !view_.windowed());
+    showWindow(caret);
+}
+
+void SpinEdit::showWindow(std::size_t caret)
+{
+    view_.centreOn(caret);
+    const std::string_view window = view_.window();
+    loading_ = true;
+    setText(QString::fromUtf8(window.data(), qsizetype(window.size())));
+    setCursorPosition(boxPosition(window, std::min(caret, view_.text().size()) - view_.windowStart()));
+    loading_ = false;
+    beforeLong_.reset();
+    wholeSelected_ = false;
+}
+
+void SpinEdit::slideIfNeeded()
+{
+    slidePending_ = false;
+    if (!view_.windowed() || hasSelectedText())
+        return;
+    const std::size_t caret = caretInText();
+    if (view_.nearHiddenPart(caret - view_.windowStart()))
+        showWindow(caret);
+}
+
+std::size_t SpinEdit::caretInText() const
+{
+    const std::size_t start = view_.windowed() ? view_.windowStart() : 0;
+    return start + utf8Length(QStringView(text()).left(cursorPosition()));
+}
+
+bool SpinEdit::windowAllSelected() const
+{
+    return view_.windowed() && selectionStart() == 0 && selectionLength() == text().size();
+}
+
+void SpinEdit::copyWholeText()
+{
+    QApplication::clipboard()->setText(QString::fromStdString(view_.text()));
+}
+
+// Undo in a long text: the box's own steps within the window, then the
+// paste that made the text long. A step that would have to keep a long text
+// (the one a whole replacement removed) is not kept.
+void SpinEdit::undoInLongText()
+{
+    if (isUndoAvailable()) {
+        undo();
+        return;
+    }
+    if (!beforeLong_)
+        return;
+    const ShortState state = std::move(*beforeLong_);
+    load(state.text.toStdString(), 0);
+    if (state.selectionLength == 0)
+        setCursorPosition(state.cursor);
+    else if (state.cursor == state.selectionStart)
+        setSelection(state.selectionStart + state.selectionLength, -state.selectionLength);
+    else
+        setSelection(state.selectionStart, state.selectionLength);
+    reportWholeText();
+}
+
+// Keys that must reach past a long text's window; whether it was one.
+bool SpinEdit::keyInLongText(QKeyEvent *event)
+{
+    if (!view_.windowed())
+        return false;
+    if (event->matches(QKeySequence::MoveToStartOfLine) || event->matches(QKeySequence::MoveToStartOfBlock)
+        || event->matches(QKeySequence::MoveToStartOfDocument)) {
+        showWindow(0);
+        return true;
+    }
+    if (event->matches(QKeySequence::MoveToEndOfLine) || event->matches(QKeySequence::MoveToEndOfBlock)
+        || event->matches(QKeySequence::MoveToEndOfDocument)) {
+        showWindow(view_.text().size());
+        return true;
+    }
+    if (event->matches(QKeySequence::Undo)) {
+        undoInLongText();
+        return true;
+    }
+    if (wholeSelected_ && (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut))) {
+        copyWholeText();
+        if (event->matches(QKeySequence::Cut) && !isReadOnly())
+            del(); // with the window all selected, removes the whole text
+        return true;
+    }
+    return false;
 }
 
 void SpinEdit::setValueGuarded(std::int32_t value)
@@ -80,8 +259,12 @@ void SpinEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (event->matches(QKeySequence::Paste) && pasteReader_->available()) {
+    if (event->matches(QKeySequence::Paste)) {
         pasteWhenArrived(false);
+        event->accept();
+        return;
+    }
+    if (keyInLongText(event)) {
         event->accept();
         return;
     }
@@ -108,11 +291,14 @@ void SpinEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+    // Before the next key, so that a held key goes on past the window's edge.
+    slideIfNeeded();
 }
 
 void SpinEdit::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::MiddleButton && pasteReader_->available()) {
+    if (event->button() == Qt::MiddleButton
+        && (pasteReader_->available() || QApplication::clipboard()->supportsSelection())) {
         deselect();
         pasteWhenArrived(true);
         event->accept();
@@ -123,6 +309,11 @@ void SpinEdit::mouseReleaseEvent(QMouseEvent *event)
 
 void SpinEdit::pasteWhenArrived(bool fromSelection)
 {
+    // Elsewhere than on X11 the toolkit's clipboard answers at once.
+    if (!pasteReader_->available()) {
+        pasteArrived(QApplication::clipboard()->text(fromSelection ? QClipboard::Selection : QClipboard::Clipboard));
+        return;
+    }
     using Source = SelectionReader::Source;
     pasteReader_->request(fromSelection ? Source::Selection : Source::Clipboard,
                           [this](const QString &text) { pasteArrived(text); });
@@ -136,11 +327,8 @@ void SpinEdit::pasteWhenArrived(bool fromSelection)
 // paste that never arrived delivers.
 void SpinEdit::pasteArrived(const QString &text)
 {
-    if (!isReadOnly() && (!text.isEmpty() || hasSelectedText())) {
-        separateUndoStep();
-        insert(text);
-        separateUndoStep();
-    }
+    if (!isReadOnly() && (!text.isEmpty() || hasSelectedText()))
+        insertPasted(text);
     auto keys = std::move(keysAfterPaste_);
     keysAfterPaste_.clear();
     for (auto &key : keys) {
@@ -149,6 +337,94 @@ void SpinEdit::pasteArrived(const QString &text)
         else
             keyPressEvent(key.get());
     }
+}
+
+// A short text goes in through the box, as its own paste would. A long one
+// would stall the box: the whole text is made here and shown through a
+// window, and the paste is one undo step when the text before it was short.
+void SpinEdit::insertPasted(const QString &text)
+{
+    std::string pasted = text.toStdString();
+    if (!LineView::isLong(pasted)) {
+        separateUndoStep();
+        insert(text);
+        separateUndoStep();
+        return;
+    }
+    const bool windowed = view_.windowed();
+    const std::size_t start = windowed ? view_.windowStart() : 0;
+    const QString box = this->text();
+    std::size_t from = start + utf8Length(QStringView(box).left(cursorPosition()));
+    std::size_t to = from;
+    if (wholeSelected_) {
+        from = 0;
+        to = view_.text().size();
+    } else if (hasSelectedText()) {
+        from = start + utf8Length(QStringView(box).left(selectionStart()));
+        to = start + utf8Length(QStringView(box).left(selectionEnd()));
+    }
+    std::optional<ShortState> before;
+    std::string old;
+    if (!windowed) {
+        before = ShortState{box, cursorPosition(), selectionStart(), int(selectionLength())};
+        old = box.toStdString();
+    }
+    const std::string &whole = windowed ? view_.text() : old;
+    std::string next;
+    next.reserve(whole.size() - (to - from) + pasted.size());
+    next.append(whole, 0, from).append(pasted).append(whole, to);
+    const std::size_t caret = from + pasted.size();
+    pasted = std::string();
+    load(std::move(next), caret);
+    beforeLong_ = std::move(before);
+    reportWholeText();
+}
+
+void SpinEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The toolkit's own action for a label, found by its translated text.
+    const auto reroute = [this, menu](const char *label, auto handler) {
+        const QString text = QLineEdit::tr(label);
+        for (QAction *action : menu->actions()) {
+            if (action->text().section(QLatin1Char('\t'), 0, 0) == text) {
+                disconnect(action, &QAction::triggered, this, nullptr);
+                connect(action, &QAction::triggered, this, handler);
+                return action;
+            }
+        }
+        return static_cast<QAction *>(nullptr);
+    };
+    // The menu's Paste takes the same way as the keys: a stuck owner does not
+    // stall the window, and a long text is shown through a window.
+    reroute("&Paste", [this] { pasteWhenArrived(false); });
+    if (view_.windowed()) {
+        if (QAction *undoAction = reroute("&Undo", [this] { undoInLongText(); }))
+            undoAction->setEnabled(isUndoAvailable() || beforeLong_.has_value());
+        if (wholeSelected_) {
+            reroute("&Copy", [this] { copyWholeText(); });
+            reroute("Cu&t", [this] {
+                copyWholeText();
+                del();
+            });
+        }
+    }
+    menu->popup(event->globalPos());
+}
+
+// A long text dropped from elsewhere goes in as a paste does.
+void SpinEdit::dropEvent(QDropEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    if (!isReadOnly() && event->source() != this && data->hasText()
+        && (view_.windowed() || LineView::isLong(data->text().toStdString()))) {
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        insertPasted(data->text());
+        event->acceptProposedAction();
+        return;
+    }
+    QLineEdit::dropEvent(event);
 }
 
 // The text box closes an undo step whenever the cursor moves; a move there

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/lineview.h"
 #include "sim/speedfield.h"
 #include "sim/speedtext.h"
 #include "sim/timer.h"
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace lab3 {
@@ -20,7 +22,8 @@ class SelectionReader;
 // end. The box keeps caret, selection, undo and clipboard; the key filter,
 // the steps and the change event are the shared field behaviour, which sees
 // every change of the box's text. Typed characters are filtered, pasted text
-// is not.
+// is not. A text too long for the box to lay out on every paint is shown
+// through a window of it (LineView); the field still reads the whole text.
 class SpinEdit : public QLineEdit {
     Q_OBJECT
 
@@ -35,6 +38,8 @@ public:
     std::int32_t maxValue() const { return field_.settings().maxValue; }
 
     std::int32_t value() const { return field_.value(); }
+    // The whole text as UTF-8; text() holds only the shown window of a long one.
+    const std::string &fieldText() const { return field_.text(); }
     // Bound check, plain decimal, and a change event only if the text changes.
     // Throws whatever the change handler throws.
     void setValue(std::int32_t value) { field_.setValue(value); }
@@ -59,8 +64,29 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
+    // The box's state before a paste made the text long: that paste's undo.
+    struct ShortState {
+        QString text;
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+
+    void boxEdited(const QString &boxText);
+    bool keyInLongText(QKeyEvent *event);
+    void insertPasted(const QString &text);
+    void load(std::string text, std::size_t caret);
+    void reportWholeText();
+    void showWindow(std::size_t caret);
+    void slideIfNeeded();
+    std::size_t caretInText() const;
+    bool windowAllSelected() const;
+    void copyWholeText();
+    void undoInLongText();
     void writeStep(const std::string &text);
     void placeButtons();
     void pasteWhenArrived(bool fromSelection);
@@ -72,6 +98,13 @@ private:
     SpinButtons *buttons_ = nullptr;
     SelectionReader *pasteReader_ = nullptr;
     std::vector<std::unique_ptr<QKeyEvent>> keysAfterPaste_;
+    LineView view_;
+    std::optional<ShortState> beforeLong_;
+    bool wholeSelected_ = false; // a long text's window all selected: the whole text is
+    bool loading_ = false;       // the box is being loaded, not edited
+    bool userEdit_ = false;      // the box's next change is an edit
+    bool slidePending_ = false;
+    bool longTextLeft_ = false;  // its memory is given back once the field has let go
 };
 
 } // namespace lab3

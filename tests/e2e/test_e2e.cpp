@@ -2,6 +2,7 @@
 // pixels it puts on the screen.
 #include "lab3process.h"
 #include "schematic.h"
+#include "wmping.h"
 #include "xdisplay.h"
 
 #include "schematic/colours.h"
@@ -12,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -365,6 +368,105 @@ TEST_F(Lab3EndToEnd, PasteKeepsALeadingByteOrderMarkAndKeysTypedMeanwhileFollowI
     EXPECT_EQ(speedFieldText(), bomFive);
     x_.tap(XK_z, XK_Control_L);
     EXPECT_EQ(speedFieldText(), "400");
+}
+
+// Resident memory of a process in kB (VmRSS), 0 when it cannot be read.
+long residentKb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    long kb = 0;
+    while (status >> key) {
+        if (key == "VmRSS:" && status >> kb)
+            return kb;
+        status.ignore(1 << 16, '\n');
+    }
+    return 0;
+}
+
+// Ten megabytes pasted into the field with its focus kept there: the field
+// reads the whole text (leading zeros are free, so it reads 300), every event
+// is still handled at once, and replacing the text gives the memory back.
+TEST_F(Lab3EndToEnd, ATenMegabytePasteKeepsTheWindowResponsive)
+{
+    constexpr milliseconds kPastedHalf{300};
+    constexpr milliseconds kShortHalf{20};
+    constexpr milliseconds kShortTolerance{5};
+    constexpr milliseconds kPingLimit{50}; // an event handled within it
+    constexpr milliseconds kPingTimeout{5s};
+    constexpr int kPings = 40;
+    constexpr int kShortHalves = 20;
+    constexpr long kMemoryMarginKb = 4 * 1024; // well below the text's 10 MB
+    const std::string huge = std::string(10'000'000, '0') + "300";
+
+    x_.click(window_, kStartButton);
+    ASSERT_TRUE(waitForColour(watchPoint(Indicator::circle), kRed, kStartDelay + kChangeTimeout))
+        << "the alternation did not start";
+    x_.click(window_, kSpeedFieldText);
+    std::this_thread::sleep_for(kDefaultHalf); // the process settles after its first halves
+    const long before = residentKb(process_->pid());
+
+    x_.tap(XK_a, XK_Control_L);
+    x_.clearClipboard();
+    x_.tap(XK_v, XK_Control_L);
+    ASSERT_TRUE(x_.serveClipboard(huge, 10s)) << "the program never asked for the text";
+
+    // The halves at the pasted number, while the field keeps the focus.
+    QRgb lamp = colourAt(watchPoint(Indicator::circle));
+    auto previous = waitForChange(watchPoint(Indicator::circle), lamp, kChangeTimeout);
+    ASSERT_TRUE(previous) << "the alternation stopped after the paste";
+    for (int flip = 0; flip < 4; ++flip) {
+        lamp = colourAt(watchPoint(Indicator::circle));
+        const auto flipped = waitForChange(watchPoint(Indicator::circle), lamp, kChangeTimeout);
+        ASSERT_TRUE(flipped) << "the alternation stopped after the paste";
+        expectLasts("half after a 10 MB paste", *flipped - *previous, kPastedHalf);
+        previous = flipped;
+    }
+    const long pasted = residentKb(process_->pid());
+
+    // Events wait no longer than the limit: pings spread over a few caret blinks.
+    WmPing pinger;
+    std::vector<long long> pings;
+    for (int i = 0; i < kPings; ++i) {
+        const auto trip = pinger.roundTrip(window_, kPingTimeout);
+        ASSERT_TRUE(trip) << "no answer to a ping within " << kPingTimeout.count() << " ms";
+        pings.push_back(trip->count());
+        std::this_thread::sleep_for(50ms);
+    }
+    std::sort(pings.begin(), pings.end());
+    std::printf("ping with 10 MB in the field: median %.1f ms, 90th %.1f ms, max %.1f ms\n",
+                pings[pings.size() / 2] / 1000.0, pings[pings.size() * 9 / 10] / 1000.0, pings.back() / 1000.0);
+    EXPECT_LE(pings.back(), std::chrono::microseconds(kPingLimit).count());
+
+    // Select All and 20 replace the whole text.
+    x_.tap(XK_a, XK_Control_L);
+    x_.tap(XK_2);
+    x_.tap(XK_0);
+    EXPECT_EQ(speedFieldText(), "20");
+    lamp = colourAt(watchPoint(Indicator::circle));
+    previous = waitForChange(watchPoint(Indicator::circle), lamp, kChangeTimeout);
+    ASSERT_TRUE(previous) << "the alternation stopped after typing 20";
+    const auto first = *previous;
+    for (int flip = 0; flip < kShortHalves; ++flip) {
+        lamp = colourAt(watchPoint(Indicator::circle));
+        previous = waitForChange(watchPoint(Indicator::circle), lamp, kChangeTimeout);
+        ASSERT_TRUE(previous) << "the alternation stopped after typing 20";
+    }
+    // Single halves this short drown in the polling; their mean does not.
+    const double mean = double(std::chrono::duration_cast<std::chrono::microseconds>(*previous - first).count())
+                        / kShortHalves / 1000.0;
+    std::printf("%-34s %5.1f ms (nominal %lld)\n", "mean half after typing 20", mean, (long long)kShortHalf.count());
+    EXPECT_NEAR(mean, double(kShortHalf.count()), double(kShortTolerance.count()));
+
+    const long replaced = residentKb(process_->pid());
+    std::printf("resident: before %ld kB, after the paste %ld kB, after replacing it %ld kB\n", before, pasted,
+                replaced);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer holds freed memory back on purpose, to catch late uses.
+    std::printf("memory not checked: built with AddressSanitizer\n");
+#else
+    EXPECT_LE(replaced, before + kMemoryMarginKb);
+#endif
 }
 
 TEST_F(Lab3EndToEnd, ToolkitOptionsOnTheCommandLineChangeNothing)

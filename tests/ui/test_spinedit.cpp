@@ -6,10 +6,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -118,7 +122,34 @@ struct SpinEditFixture : ::testing::Test {
         mouse(QEvent::MouseButtonRelease, at);
     }
     void typeInto(const QString &text) { QTest::keyClicks(field, text); }
+    void paste(const std::string &clip)
+    {
+        QApplication::clipboard()->setText(QString::fromStdString(clip));
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
+    void press(Qt::Key key, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(field, key);
+    }
+    // Long texts compared without printing megabytes.
+    void expectText(const std::string &expected)
+    {
+        const std::string &seen = field->fieldText();
+        EXPECT_TRUE(seen == expected) << "text of " << seen.size() << " bytes ending "
+                                      << seen.substr(seen.size() - std::min<std::size_t>(seen.size(), 12))
+                                      << ", expected " << expected.size() << " bytes";
+    }
+    // The box never holds more than a window around the caret.
+    void expectWindowed()
+    {
+        EXPECT_LE(std::size_t(field->text().toUtf8().size()), 2 * LineView::kReach);
+    }
 };
+
+// Far above the window's size: ten megabytes, as pasted by a user.
+constexpr std::size_t kHuge = 10'000'000;
+const std::string kZerosThen300 = std::string(kHuge, '0') + "300";
 
 } // namespace
 
@@ -402,10 +433,197 @@ TEST_F(SpinEditFixture, AMegabyteOfPastedDigitsIsTakenWhole)
     field->setFocus(Qt::MouseFocusReason);
     field->selectAll();
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(field->text().size(), huge.size());
+    EXPECT_EQ(field->fieldText().size(), std::size_t(huge.size()));
     EXPECT_EQ(changes, std::vector<std::int32_t>{0}); // beyond 32 bits: unreadable
     QTest::keyClick(field, Qt::Key_Up);
     EXPECT_EQ(field->text(), "20");
+}
+
+// A long text reads exactly as the short rules read it: leading spaces and
+// zeros are free, and anything too long for 32 bits or not a number is 0.
+TEST_F(SpinEditFixture, ALongPastedTextReadsByTheSameRules)
+{
+    struct Row {
+        std::string clip;
+        std::int32_t value;
+    };
+    const Row rows[] = {
+        {kZerosThen300, 300},
+        {std::string(kHuge, ' ') + "400", 400},
+        {std::string(kHuge, '7'), 0},
+        {kZerosThen300 + "a", 0},
+        {"-" + std::string(kHuge, '0') + "20", -20},
+        {"$" + std::string(kHuge, '0') + "190", 400},
+        {std::string(kHuge, '0') + "2147483648", 0},
+    };
+    field->setFocus(Qt::MouseFocusReason);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.clip.substr(row.clip.size() - 12));
+        field->selectAll();
+        changes.clear();
+        paste(row.clip);
+        expectText(row.clip);
+        EXPECT_EQ(field->value(), row.value);
+        EXPECT_EQ(changes, std::vector<std::int32_t>{row.value});
+        expectWindowed();
+    }
+}
+
+// Keys at the window's edge reach the text beyond it, and only edits are
+// changes: moves and slides of the window are none.
+TEST_F(SpinEditFixture, EditsAtTheWindowsEdgesReachTheWholeText)
+{
+    constexpr int kBack = 3000; // a few windows' width
+    constexpr int kErased = 1500;
+    const std::string text(20000, '0');
+    field->setFocus(Qt::MouseFocusReason);
+    field->selectAll();
+    paste(text);
+    std::string expected = text;
+    changes.clear();
+
+    press(Qt::Key_Home);
+    typeInto("5");
+    expected.insert(0, "5");
+    press(Qt::Key_End);
+    typeInto("7");
+    expected += "7";
+    expectText(expected);
+
+    press(Qt::Key_Left, kBack);
+    typeInto("3");
+    expected.insert(expected.size() - kBack, "3");
+    expectText(expected);
+    std::size_t caret = expected.size() - kBack;
+    press(Qt::Key_Backspace, kErased);
+    expected.erase(caret - kErased, kErased);
+    caret -= kErased;
+    press(Qt::Key_Right, kBack - 1);
+    press(Qt::Key_Delete);
+    expected.erase(caret + kBack - 1, 1);
+    expectText(expected);
+    expectWindowed();
+    EXPECT_EQ(changes.size(), std::size_t(3 + kErased + 1));
+}
+
+// Select All covers the whole text, however it is made: what replaces or
+// removes the selection replaces the whole text, and the field is short again.
+TEST_F(SpinEditFixture, TheWholeSelectedLongTextIsReplacedWhole)
+{
+    struct Row {
+        const char *what;
+        std::function<void()> selectAll;
+        std::function<void()> edit;
+        std::string after;
+    };
+    const Row rows[] = {
+        {"Ctrl+A, 2", [&] { QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier); }, [&] { typeInto("2"); }, "2"},
+        {"Tab, 2", [&] { other->setFocus(Qt::TabFocusReason); field->setFocus(Qt::TabFocusReason); },
+         [&] { typeInto("2"); }, "2"},
+        {"Ctrl+A, Backspace", [&] { QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier); },
+         [&] { press(Qt::Key_Backspace); }, ""},
+        {"Ctrl+A, Delete", [&] { QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier); },
+         [&] { press(Qt::Key_Delete); }, ""},
+        {"Ctrl+A, Ctrl+X", [&] { QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier); },
+         [&] { QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier); }, ""},
+        {"Ctrl+A, paste 60", [&] { QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier); },
+         [&] { paste("60"); }, "60"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        field->setFocus(Qt::MouseFocusReason);
+        field->selectAll();
+        paste(kZerosThen300);
+        field->setCursorPosition(10); // somewhere inside the window
+        row.selectAll();
+        changes.clear();
+        row.edit();
+        expectText(row.after);
+        EXPECT_EQ(field->text().toStdString(), row.after);
+        EXPECT_EQ(changes.size(), 1u);
+    }
+    // The cut took the whole text with it.
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "60");
+}
+
+TEST_F(SpinEditFixture, CopyAndCutOfTheWholeSelectedLongTextTakeItAll)
+{
+    field->setFocus(Qt::MouseFocusReason);
+    field->selectAll();
+    paste(kZerosThen300);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QApplication::clipboard()->text().toStdString() == kZerosThen300);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(QApplication::clipboard()->text().toStdString() == kZerosThen300);
+    expectText("");
+}
+
+// The paste that made the text long is one undo step. The long text a whole
+// replacement removed is not kept for undo: its memory goes back.
+TEST_F(SpinEditFixture, UndoBringsBackTheShortTextBeforeALongPaste)
+{
+    field->setFocus(Qt::TabFocusReason); // 400, all selected
+    paste(kZerosThen300);
+    typeInto("1");
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    expectText(kZerosThen300);
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    expectText("400");
+    EXPECT_EQ(field->selectedText(), "400");
+    EXPECT_EQ(changes, (std::vector<std::int32_t>{300, 3001, 300, 400}));
+
+    paste(kZerosThen300);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    typeInto("2");
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    expectText("2");
+}
+
+TEST_F(SpinEditFixture, AStepReplacesALongText)
+{
+    field->setFocus(Qt::MouseFocusReason);
+    field->selectAll();
+    paste(kZerosThen300);
+    changes.clear();
+    QTest::keyClick(field, Qt::Key_Up);
+    expectText("320");
+    EXPECT_EQ(field->text(), "320");
+    EXPECT_EQ(changes, std::vector<std::int32_t>{320});
+}
+
+// The menu's Paste and a drop from elsewhere take the same way as Ctrl+V.
+TEST_F(SpinEditFixture, TheMenusPasteAndADropShowALongTextThroughAWindow)
+{
+    field->setFocus(Qt::MouseFocusReason);
+    field->selectAll();
+    QApplication::clipboard()->setText(QString::fromStdString(kZerosThen300));
+    const QPoint at(5, 5);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, field->mapToGlobal(at));
+    QApplication::sendEvent(field, &menuEvent);
+    auto *menu = field->findChild<QMenu *>();
+    ASSERT_NE(menu, nullptr);
+    QAction *pasteAction = nullptr;
+    for (QAction *action : menu->actions())
+        pasteAction = action->text().startsWith("&Paste") ? action : pasteAction;
+    ASSERT_NE(pasteAction, nullptr);
+    pasteAction->trigger();
+    menu->close();
+    expectText(kZerosThen300);
+    expectWindowed();
+
+    field->setText("1");
+    QMimeData data;
+    data.setText(QString::fromStdString(kZerosThen300));
+    const QPoint to(1, 5);
+    QDragEnterEvent enter(to, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    QDropEvent drop(to, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
+    expectText(kZerosThen300 + "1");
+    expectWindowed();
 }
 
 // In the window: a step whose re-timing is refused reaches the window's error

@@ -1,0 +1,126 @@
+// The real program with a long text pasted into its speed field: how long
+// an event waits in its loop (_NET_WM_PING round trips) while the field keeps
+// the focus, and its resident memory before the paste, with the text and
+// after the text is replaced.
+//   bench_longpaste LAB3_BINARY [SECONDS] [MEGABYTES]
+#include "lab3process.h"
+#include "wmping.h"
+#include "xdisplay.h"
+
+#include "schematic/layouttable.h"
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace lab3;
+using namespace lab3::e2e;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char *kTitle = "Lab3Form";
+constexpr int kDefaultSeconds = 10;
+constexpr int kDefaultMegabytes = 10;
+constexpr auto kPingEvery = 100ms;
+constexpr auto kPingTimeout = 30s;
+constexpr auto kSettle = 1500ms;
+
+QPoint centreOf(Component component)
+{
+    const Rect rect = windowRect(record(component));
+    return {rect.left + rect.width / 2, rect.top + rect.height / 2};
+}
+
+long residentKb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    long kb = 0;
+    while (status >> key) {
+        if (key == "VmRSS:" && status >> kb)
+            return kb;
+        status.ignore(1 << 16, '\n');
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s LAB3_BINARY [SECONDS] [MEGABYTES]\n", argv[0]);
+        return 2;
+    }
+    const int seconds = argc > 2 ? std::atoi(argv[2]) : kDefaultSeconds;
+    const int megabytes = argc > 3 ? std::atoi(argv[3]) : kDefaultMegabytes;
+
+    XDisplay x;
+    Lab3Process lab3(argv[1]);
+    WindowId window = 0;
+    for (int i = 0; i < 2000 && window == 0; ++i) {
+        window = x.findWindow(lab3.pid(), kTitle);
+        std::this_thread::sleep_for(10ms);
+    }
+    if (window == 0) {
+        std::fprintf(stderr, "no window\n");
+        return 1;
+    }
+    std::this_thread::sleep_for(kSettle);
+    const Rect field = windowRect(record(Component::SpinEdit1));
+    x.click(window, centreOf(Component::Button1)); // the cycle runs throughout
+    x.click(window, QPoint(field.left + 15, field.top + field.height / 2));
+    std::this_thread::sleep_for(kSettle);
+    const long before = residentKb(lab3.pid());
+
+    const std::string text = std::string(std::size_t(megabytes) * 1'000'000, '0') + "300";
+    x.tap(XK_a, XK_Control_L);
+    x.clearClipboard();
+    x.tap(XK_v, XK_Control_L);
+    if (!x.serveClipboard(text, 60s)) {
+        std::fprintf(stderr, "the program never asked for the text\n");
+        return 1;
+    }
+
+    WmPing pinger;
+    std::vector<double> pings;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        const auto trip = pinger.roundTrip(window, kPingTimeout);
+        if (!trip) {
+            std::fprintf(stderr, "no answer to a ping\n");
+            return 1;
+        }
+        pings.push_back(double(trip->count()) / 1000.0);
+        std::this_thread::sleep_for(kPingEvery);
+    }
+    const long pasted = residentKb(lab3.pid());
+
+    x.tap(XK_a, XK_Control_L);
+    x.tap(XK_2);
+    x.tap(XK_0);
+    // Once the keys are handled, a ping comes back.
+    pinger.roundTrip(window, kPingTimeout);
+    std::this_thread::sleep_for(kSettle);
+    const long replaced = residentKb(lab3.pid());
+
+    std::sort(pings.begin(), pings.end());
+    std::printf("longpaste.megabytes %d\n", megabytes);
+    std::printf("longpaste.pings %zu\n", pings.size());
+    std::printf("longpaste.ping.median_ms %.1f\n", pings[pings.size() / 2]);
+    std::printf("longpaste.ping.max_ms %.1f\n", pings.back());
+    std::printf("longpaste.rss.before_kb %ld\n", before);
+    std::printf("longpaste.rss.pasted_kb %ld\n", pasted);
+    std::printf("longpaste.rss.replaced_kb %ld\n", replaced);
+    x.close(window);
+    lab3.waitForExit(10s);
+    return 0;
+}
