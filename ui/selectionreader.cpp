@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QStringDecoder>
+#include <QUtf8StringView>
 
 #include <xcb/xcb.h>
 
@@ -70,12 +71,12 @@ std::uint32_t SelectionReader::atom(const char *name) const
     return reply ? reply->atom : std::uint32_t(XCB_ATOM_NONE);
 }
 
-void SelectionReader::request(Source source, std::function<void(const QString &)> done)
+void SelectionReader::request(Source source, std::function<void(std::string)> done)
 {
     if (!connection_)
         return;
     done_ = std::move(done);
-    data_.clear();
+    data_ = std::string();
     waiting_ = true;
     incremental_ = false;
     // A piece of an older, dropped answer must not join this one.
@@ -127,7 +128,7 @@ void SelectionReader::handle(const void *generic)
             || notify.state != XCB_PROPERTY_NEW_VALUE)
             return;
         patience_.start();
-        const qsizetype before = data_.size();
+        const std::size_t before = data_.size();
         if (!readProperty(nullptr))
             finish(false);
         else if (data_.size() == before)
@@ -157,7 +158,7 @@ bool SelectionReader::readProperty(bool *incremental)
     if (reply->format != 8)
         return false;
     data_.append(static_cast<const char *>(xcb_get_property_value(reply.get())),
-                 xcb_get_property_value_length(reply.get()));
+                 std::size_t(xcb_get_property_value_length(reply.get())));
     return true;
 }
 
@@ -170,17 +171,25 @@ void SelectionReader::finish(bool arrived)
     patience_.stop();
     auto done = std::move(done_);
     done_ = nullptr;
-    QByteArray data = std::move(data_);
-    data_.clear();
+    std::string data;
+    data.swap(data_);
     if (!done)
         return;
     if (!arrived) {
-        done(QString());
+        done(std::string());
         return;
     }
-    // Taken as it is: the toolkit's own conversion would drop a leading BOM.
+    // Valid UTF-8 is taken as it is: the toolkit's own conversion would drop a
+    // leading BOM, and megabytes need no round trip. Anything else is decoded
+    // as the toolkit would, bad bytes becoming replacement characters.
+    if (QUtf8StringView(data).isValidUtf8()) {
+        done(std::move(data));
+        return;
+    }
     QStringDecoder decode(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    done(decode(data));
+    const QString text = decode(QByteArrayView(data.data(), qsizetype(data.size())));
+    data = std::string();
+    done(text.toStdString());
 }
 
 } // namespace lab3

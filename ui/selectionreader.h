@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QByteArray>
 #include <QObject>
 #include <QTimer>
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class QSocketNotifier;
 struct xcb_connection_t;
@@ -15,7 +15,7 @@ namespace lab3 {
 // Reads the text of an X selection without blocking the event loop. The
 // toolkit's own clipboard waits seconds for an owner that does not answer,
 // and the cycle's ticks stop meanwhile; this asks on a second connection
-// and delivers the text when it arrives. The bytes are decoded as they are,
+// and delivers the text when it arrives. The bytes are taken as they are,
 // so a leading byte order mark stays part of the text.
 class SelectionReader : public QObject {
     Q_OBJECT
@@ -31,9 +31,9 @@ public:
     bool waiting() const { return waiting_; }
 
     // Asks the owner of `source` for its text; `done` runs once it has all
-    // arrived, with an empty text when there is none or the owner stayed
-    // silent for kPatience. A newer request drops an older one.
-    void request(Source source, std::function<void(const QString &)> done);
+    // arrived, with the text as UTF-8 (empty when there is none or the owner
+    // stayed silent for kPatience). A newer request drops an older one.
+    void request(Source source, std::function<void(std::string)> done);
 
     // Owners answer within milliseconds; a long text resets it with each
     // piece. Keys typed meanwhile wait for the paste, so it stays short.
@@ -51,8 +51,8 @@ private:
     std::uint32_t window_ = 0;
     std::uint32_t clipboard_ = 0, utf8_ = 0, incr_ = 0, property_ = 0;
     QTimer patience_;
-    std::function<void(const QString &)> done_;
-    QByteArray data_;
+    std::function<void(std::string)> done_;
+    std::string data_;
     bool waiting_ = false;
     bool incremental_ = false;
 };

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStringDecoder>
 #include <QStyle>
 
 #include <algorithm>
@@ -34,6 +35,14 @@ char32_t decimalSeparator()
     return separator.isEmpty() ? kFallbackDecimalSeparator : separator.toUcs4().value(0, kFallbackDecimalSeparator);
 }
 
+// UTF-8 as the box's text, a leading byte order mark kept: the toolkit's
+// plain conversion drops it.
+QString fromUtf8(std::string_view text)
+{
+    QStringDecoder decode(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decode(QByteArrayView(text.data(), qsizetype(text.size())));
+}
+
 // Box positions count UTF-16 units, the whole text's offsets UTF-8 bytes.
 std::size_t utf8Length(QStringView text)
 {
@@ -51,8 +60,7 @@ void releaseFreedMemory()
 
 int boxPosition(std::string_view text, std::size_t offset)
 {
-    const std::string_view before = text.substr(0, offset);
-    return int(QString::fromUtf8(before.data(), qsizetype(before.size())).size());
+    return int(fromUtf8(text.substr(0, offset)).size());
 }
 
 } // namespace
@@ -157,7 +165,7 @@ void SpinEdit::showWindow(std::size_t caret)
     view_.centreOn(caret);
     const std::string_view window = view_.window();
     loading_ = true;
-    setText(QString::fromUtf8(window.data(), qsizetype(window.size())));
+    setText(fromUtf8(window));
     setCursorPosition(boxPosition(window, std::min(caret, view_.text().size()) - view_.windowStart()));
     loading_ = false;
     beforeLong_.reset();
@@ -187,7 +195,7 @@ bool SpinEdit::windowAllSelected() const
 
 void SpinEdit::copyWholeText()
 {
-    QApplication::clipboard()->setText(QString::fromStdString(view_.text()));
+    QApplication::clipboard()->setText(fromUtf8(view_.text()));
 }
 
 // Undo in a long text: the box's own steps within the window, then the
@@ -311,24 +319,25 @@ void SpinEdit::pasteWhenArrived(bool fromSelection)
 {
     // Elsewhere than on X11 the toolkit's clipboard answers at once.
     if (!pasteReader_->available()) {
-        pasteArrived(QApplication::clipboard()->text(fromSelection ? QClipboard::Selection : QClipboard::Clipboard));
+        const auto mode = fromSelection ? QClipboard::Selection : QClipboard::Clipboard;
+        pasteArrived(QApplication::clipboard()->text(mode).toStdString());
         return;
     }
     using Source = SelectionReader::Source;
     pasteReader_->request(fromSelection ? Source::Selection : Source::Clipboard,
-                          [this](const QString &text) { pasteArrived(text); });
+                          [this](std::string text) { pasteArrived(std::move(text)); });
     // An owner that never answers gives no paste; the held keys go in then.
     if (!pasteReader_->waiting())
-        pasteArrived(QString());
+        pasteArrived(std::string());
 }
 
 // As the text box's own paste: an empty text only replaces a selection, and
 // the paste is an undo step of its own. An empty string is also what a
 // paste that never arrived delivers.
-void SpinEdit::pasteArrived(const QString &text)
+void SpinEdit::pasteArrived(std::string text)
 {
-    if (!isReadOnly() && (!text.isEmpty() || hasSelectedText()))
-        insertPasted(text);
+    if (!isReadOnly() && (!text.empty() || hasSelectedText()))
+        insertPasted(std::move(text));
     auto keys = std::move(keysAfterPaste_);
     keysAfterPaste_.clear();
     for (auto &key : keys) {
@@ -342,12 +351,11 @@ void SpinEdit::pasteArrived(const QString &text)
 // A short text goes in through the box, as its own paste would. A long one
 // would stall the box: the whole text is made here and shown through a
 // window, and the paste is one undo step when the text before it was short.
-void SpinEdit::insertPasted(const QString &text)
+void SpinEdit::insertPasted(std::string pasted)
 {
-    std::string pasted = text.toStdString();
     if (!LineView::isLong(pasted)) {
         separateUndoStep();
-        insert(text);
+        insert(fromUtf8(pasted));
         separateUndoStep();
         return;
     }
@@ -417,12 +425,14 @@ void SpinEdit::contextMenuEvent(QContextMenuEvent *event)
 void SpinEdit::dropEvent(QDropEvent *event)
 {
     const QMimeData *data = event->mimeData();
-    if (!isReadOnly() && event->source() != this && data->hasText()
-        && (view_.windowed() || LineView::isLong(data->text().toStdString()))) {
-        setCursorPosition(cursorPositionAt(event->position().toPoint()));
-        insertPasted(data->text());
-        event->acceptProposedAction();
-        return;
+    if (!isReadOnly() && event->source() != this && data->hasText()) {
+        std::string text = data->text().toStdString();
+        if (view_.windowed() || LineView::isLong(text)) {
+            setCursorPosition(cursorPositionAt(event->position().toPoint()));
+            insertPasted(std::move(text));
+            event->acceptProposedAction();
+            return;
+        }
     }
     QLineEdit::dropEvent(event);
 }

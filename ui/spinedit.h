@@ -78,7 +78,7 @@ private:
 
     void boxEdited(const QString &boxText);
     bool keyInLongText(QKeyEvent *event);
-    void insertPasted(const QString &text);
+    void insertPasted(std::string text);
     void load(std::string text, std::size_t caret);
     void reportWholeText();
     void showWindow(std::size_t caret);
@@ -90,7 +90,7 @@ private:
     void writeStep(const std::string &text);
     void placeButtons();
     void pasteWhenArrived(bool fromSelection);
-    void pasteArrived(const QString &text);
+    void pasteArrived(std::string text);
     void separateUndoStep();
 
     ErrorReport report_;
