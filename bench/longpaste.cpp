@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,19 +36,6 @@ QPoint centreOf(Component component)
 {
     const Rect rect = windowRect(record(component));
     return {rect.left + rect.width / 2, rect.top + rect.height / 2};
-}
-
-long residentKb(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    long kb = 0;
-    while (status >> key) {
-        if (key == "VmRSS:" && status >> kb)
-            return kb;
-        status.ignore(1 << 16, '\n');
-    }
-    return 0;
 }
 
 } // namespace
@@ -79,7 +65,7 @@ int main(int argc, char **argv)
     x.click(window, centreOf(Component::Button1)); // the cycle runs throughout
     x.click(window, QPoint(field.left + 15, field.top + field.height / 2));
     std::this_thread::sleep_for(kSettle);
-    const long before = residentKb(lab3.pid());
+    const long before = lab3.residentKb();
 
     const std::string text = std::string(std::size_t(megabytes) * 1'000'000, '0') + "300";
     x.tap(XK_a, XK_Control_L);
@@ -102,7 +88,7 @@ int main(int argc, char **argv)
         pings.push_back(double(trip->count()) / 1000.0);
         std::this_thread::sleep_for(kPingEvery);
     }
-    const long pasted = residentKb(lab3.pid());
+    const long pasted = lab3.residentKb();
 
     x.tap(XK_a, XK_Control_L);
     x.tap(XK_2);
@@ -110,7 +96,7 @@ int main(int argc, char **argv)
     // Once the keys are handled, a ping comes back.
     pinger.roundTrip(window, kPingTimeout);
     std::this_thread::sleep_for(kSettle);
-    const long replaced = residentKb(lab3.pid());
+    const long replaced = lab3.residentKb();
 
     std::sort(pings.begin(), pings.end());
     std::printf("longpaste.megabytes %d\n", megabytes);

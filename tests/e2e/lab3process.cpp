@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -64,6 +65,19 @@ bool Lab3Process::reap(int options)
 bool Lab3Process::running()
 {
     return !exitCode_ && !reap(WNOHANG);
+}
+
+long Lab3Process::residentKb() const
+{
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string key;
+    long kb = 0;
+    while (status >> key) {
+        if (key == "VmRSS:" && status >> kb)
+            return kb;
+        status.ignore(1 << 16, '\n');
+    }
+    return 0;
 }
 
 std::optional<int> Lab3Process::waitForExit(std::chrono::milliseconds timeout)

@@ -23,6 +23,8 @@ public:
 
     pid_t pid() const { return pid_; }
     bool running();
+    // Resident memory in kB (VmRSS), 0 when it cannot be read.
+    long residentKb() const;
 
     // The exit code once the process has ended (128 + signal when a signal
     // ended it), or nothing if it still runs after `timeout`.
