@@ -380,7 +380,6 @@ TEST_F(Lab3EndToEnd, ATenMegabytePasteKeepsTheWindowResponsive)
     constexpr milliseconds kPingTimeout{5s};
     constexpr int kPings = 40;
     constexpr int kShortHalves = 20;
-    constexpr long kMemoryMarginKb = 4 * 1024; // well below the text's 10 MB
     const std::string huge = std::string(10'000'000, '0') + "300";
 
     x_.click(window_, kStartButton);
@@ -450,6 +449,7 @@ TEST_F(Lab3EndToEnd, ATenMegabytePasteKeepsTheWindowResponsive)
     // The sanitizer holds freed memory back on purpose, to catch late uses.
     std::printf("memory not checked: built with AddressSanitizer\n");
 #else
+    constexpr long kMemoryMarginKb = 4 * 1024; // well below the text's 10 MB
     EXPECT_LE(replaced, before + kMemoryMarginKb);
 #endif
 }
