@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -186,6 +188,55 @@ TEST(TraceRecorder, KeepsARingOfTheNewestEventsAndCountsTheDropped)
     EXPECT_NE(vcd.str().find("; " + dropped + " earlier events dropped $end"), std::string::npos);
     EXPECT_NE(csv.str().find(",dropped,,," + dropped + "\r\n"), std::string::npos);
     EXPECT_NE(svg.str().find("; " + dropped + " earlier events dropped</text>"), std::string::npos);
+}
+
+// The recent part of a long run: the events of the span and the levels at
+// its beginning, as replayed from the whole run, whether the span moves on,
+// grows back or loses events to the ring between two calls.
+TEST(TraceRecorder, RecentGivesTheLastSpanWithItsStartingLevels)
+{
+    constexpr std::size_t kCapacity = 256;
+    CycleFixture f;
+    CycleFixture whole;
+    TraceRecorder ring(f.clock, kCapacity);
+    TraceRecorder all(whole.clock);
+    ring.attach(f.cycle);
+    all.attach(whole.cycle);
+    for (CycleFixture *run : {&f, &whole}) {
+        run->speed(20);
+        run->start();
+    }
+    struct Step {
+        VirtualClock::Millis at;
+        std::uint64_t spanMs;
+    };
+    // Short of the ring's reach, moving on, growing back, after drops, the whole ring.
+    for (const Step step : {Step{800, 100}, Step{880, 100}, Step{900, 230}, Step{2500, 200}, Step{2510, 150},
+                            Step{4000, 100'000}}) {
+        SCOPED_TRACE(step.at);
+        f.at(step.at);
+        whole.at(step.at);
+        const Trace recent = ring.recent(step.spanMs * kMs);
+        const Trace full = all.trace();
+        const std::uint64_t ringBegin = ring.dropped() ? full.events[ring.dropped() - 1].micros : 0;
+        const std::uint64_t span = step.spanMs * kMs;
+        const std::uint64_t from = std::max(full.endMicros > span ? full.endMicros - span : 0, ringBegin);
+        EXPECT_EQ(recent.beginMicros, from);
+        EXPECT_EQ(recent.endMicros, full.endMicros);
+        EXPECT_EQ(recent.dropped, ring.dropped());
+        TraceLevels replayed = full.initial;
+        std::vector<TraceEvent> after;
+        for (const TraceEvent &event : full.events) {
+            if (event.micros < from || (&event - full.events.data()) < static_cast<std::ptrdiff_t>(ring.dropped()))
+                replayed.apply(event);
+            else
+                after.push_back(event);
+        }
+        EXPECT_EQ(recent.initial, replayed);
+        expectEvents(recent.events, after);
+    }
+    EXPECT_GT(ring.dropped(), 0u);
+    EXPECT_EQ(ring.recorded(), all.recorded());
 }
 
 // The pulses of clicks: a click while a pulse is high lengthens it; one VCD
