@@ -103,7 +103,11 @@ web: web-deps $(BUILD_WEB)/build.ninja
 web/node_modules/.package-lock.json: web/package-lock.json web/package.json | web-deps
 	cd web && npm ci --no-audit --no-fund
 
+# The download test reads the VCD back with sigrok-cli.
+WEB_TEST_PACKAGES := sigrok-cli
+
 web-test-deps: web/node_modules/.package-lock.json
+	$(call install_missing,$(WEB_TEST_PACKAGES))
 
 run-web: web
 	node web/serve.mjs $(BUILD_WEB)/site $(WEB_PORT)
