@@ -16,6 +16,8 @@ const repo = path.resolve(here, '..', '..');
 const require = createRequire(path.join(repo, 'web', 'package.json'));
 const puppeteer = require('puppeteer-core');
 const cases = JSON.parse(readFileSync(path.join(repo, 'tests', 'shared', 'speedfield_cases.json'), 'utf8'));
+// Each slot's visible ink in each state, as the desktop's end-to-end helper computes it.
+const slotInk = JSON.parse(readFileSync(path.join(repo, 'tests', 'shared', 'slot_ink.json'), 'utf8'));
 
 const site = process.argv[2];
 const kChromium = process.env.LAB3_CHROMIUM || '/usr/bin/chromium';
@@ -231,6 +233,46 @@ test('the red half: the lamp and the control arrow in red on the screen', async 
     const box = await (await page.$('#' + picture)).boundingBox();
     assert.deepEqual(await pixel(box.x + (at % core.width), box.y + Math.floor(at / core.width)), kRed, picture);
   }
+  await click('#Button2');
+  await page.close();
+});
+
+test('the ink counts of each slot in a red half are the desktop figures', async () => {
+  await openPage();
+  await typeIntoField('3000');
+  await click('#Button1');
+  await page.waitForFunction(shown('red_circle'), { timeout: 15000 });
+  // The whole client area at one moment of the red half.
+  const before = await states();
+  const [width, height] = await page.evaluate(() => {
+    const r = document.getElementById('window').getBoundingClientRect();
+    return [r.width, r.height];
+  });
+  const png = await page.screenshot({ clip: { x: 0, y: 0, width, height }, encoding: 'base64' });
+  assert.deepEqual(await states(), before, 'the red half ended while the screen was read');
+  // Each slot's place on the screen: where a block's edge covers it, the
+  // edge's colours show, which are none of the inks.
+  const counted = await page.evaluate(async (data, shownNow) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const context = new OffscreenCanvas(image.width, image.height).getContext('2d');
+    context.drawImage(image, 0, 0);
+    const inks = { black: [0, 0, 0], green: [0, 128, 0], red: [255, 0, 0] };
+    const out = {};
+    for (const [slot, picture] of Object.entries(shownNow)) {
+      const r = document.getElementById(picture).getBoundingClientRect();
+      const pixels = context.getImageData(r.left, r.top, r.width, r.height).data;
+      const counts = { black: 0, green: 0, red: 0 };
+      for (let i = 0; i < pixels.length; i += 4)
+        for (const [ink, [red, green, blue]] of Object.entries(inks))
+          if (pixels[i] === red && pixels[i + 1] === green && pixels[i + 2] === blue) counts[ink] += 1;
+      out[slot] = counts;
+    }
+    return out;
+  }, png, before);
+  for (const [slot, picture] of Object.entries(before))
+    assert.deepEqual(counted[slot], slotInk.ink[slot][slotInk.redHalf[slot]], `${slot} (${picture})`);
   await click('#Button2');
   await page.close();
 });
