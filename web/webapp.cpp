@@ -27,7 +27,9 @@ Trace WebApp::liveTrace()
 {
     const std::uint32_t half = cycle_.timer2().interval();
     const std::uint64_t halfMs = half != 0 ? half : ExchangeCycle::kInitialHalfPeriodMs;
-    return recorder_.recent(kLiveHalves * halfMs * 1000);
+    Trace live = recorder_.recent(kLiveHalves * halfMs * 1000);
+    live.endMicros += halfMs * 1000 / kLiveLeadDivisor;
+    return live;
 }
 
 void WebApp::pictureVisibilityChanged(Picture picture, bool)

@@ -66,8 +66,11 @@ public:
 
     // The live diagram's part of the run: the last kLiveHalves half-periods
     // at the present speed (or at the first show's, while the cycle stands
-    // still), so that redrawing it costs the same however long the run.
+    // still), so that redrawing it costs the same however long the run. It
+    // runs 1/kLiveLeadDivisor of a half past the present moment: drawn only
+    // to the present, the state a handler has just set would have no width.
     static constexpr std::uint64_t kLiveHalves = 20;
+    static constexpr std::uint64_t kLiveLeadDivisor = 5;
     Trace liveTrace();
     // The whole run as far as the recorder's ring reaches.
     Trace trace() const { return recorder_.trace(); }

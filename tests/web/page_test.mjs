@@ -489,7 +489,8 @@ test('the timing diagram below the window follows the run in the schematic colou
   assert.ok(drawn >= 11 * 2, `${drawn} diagrams drawn`);
   const lamp = diagram.lanes.lamp_red;
   const span = timeAt(diagram, lamp.right) - timeAt(diagram, lamp.left);
-  assert.ok(Math.abs(span - 20 * 200000) < 1000, `the diagram spans ${span} us`);
+  // Twenty halves to the present and a fifth of one beyond.
+  assert.ok(Math.abs(span - (20 + 1 / 5) * 200000) < 1000, `the diagram spans ${span} us`);
   const green = await centreColour('green_circle');
   const red = await centreColour('red_circle');
   for (const [wire, pictures] of Object.entries(kWires)) {
@@ -497,7 +498,8 @@ test('the timing diagram below the window follows the run in the schematic colou
     // Each lane's ink is its colour's, and its right end shows what the window shows now.
     const colour = wire.endsWith('green') ? green : red;
     assert.deepEqual([...new Set(lane.high.map((r) => r.fill))], [colour], wire);
-    const highAtEnd = lane.high.some((r) => Math.abs(r.right - lane.right) < 0.01);
+    // The state a handler has just set shows: at least a unit wide.
+    const highAtEnd = lane.high.some((r) => Math.abs(r.right - lane.right) < 0.01 && r.right - r.left >= 1);
     assert.equal(highAtEnd, shownNow[wire], `${wire} (${pictures}) at the end of the diagram`);
   }
   // The lamp alternates in halves of 200 ms.

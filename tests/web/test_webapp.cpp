@@ -2,6 +2,7 @@
 // with just the pictures it changed, the field and its arrows, the error
 // report, and no timeout left while the cycle is idle.
 #include "faketimeouts.h"
+#include "sim/traceexport.h"
 #include "web/webapp.h"
 
 #include <gtest/gtest.h>
@@ -115,27 +116,37 @@ TEST_F(WebAppFixture, EachHandlerThatRecordsAnnouncesTheTraceOnceAfterItsRepaint
 }
 
 // However long the run, the live diagram holds the last twenty halves at the
-// present speed, and the first show's when the cycle stands still.
-TEST_F(WebAppFixture, TheLiveTraceIsTheLastTwentyHalves)
+// present speed, and the first show's when the cycle stands still; it runs a
+// fifth of a half past the present, so the state just set shows.
+TEST_F(WebAppFixture, TheLiveTraceIsTheLastTwentyHalvesAndAFifth)
 {
     struct Row {
         const char *text;
-        std::uint64_t spanMs;
+        std::uint64_t halfMs;
     };
     app.start();
     std::uint64_t now = 0;
-    for (const Row row : {Row{"100", 2000}, Row{"20", 400}, Row{"0", 8000}, Row{"1000", 20000}}) {
+    for (const Row row : {Row{"100", 100}, Row{"20", 20}, Row{"0", 400}, Row{"1000", 1000}}) {
         SCOPED_TRACE(row.text);
         app.fieldEdited(row.text);
         now += 60'000;
         clock.advanceTo(now);
         const Trace live = app.liveTrace();
-        EXPECT_EQ(live.endMicros, now * 1000);
-        EXPECT_EQ(live.beginMicros, (now - row.spanMs) * 1000);
+        EXPECT_EQ(live.beginMicros, (now - 20 * row.halfMs) * 1000);
+        EXPECT_EQ(live.endMicros, now * 1000 + row.halfMs * 1000 / 5);
         for (const TraceEvent &event : live.events)
             EXPECT_GE(event.micros, live.beginMicros);
         EXPECT_EQ(live.initial.halfPeriodMs, app.cycle().timer2().interval());
     }
+    // At the moment a half begins, its colour already has width in the diagram.
+    clock.advanceTo(now + 1000);
+    const Waveform wave = toWaveform(app.liveTrace());
+    const std::size_t red = signalIndex("lamp_red");
+    const auto last = std::find_if(wave.changes.rbegin(), wave.changes.rend(),
+                                   [red](const SignalChange &change) { return change.signal == red; });
+    ASSERT_NE(last, wave.changes.rend());
+    EXPECT_EQ(last->micros, (now + 1000) * 1000);
+    EXPECT_GT(wave.endMicros, last->micros);
 }
 
 TEST_F(WebAppFixture, NothingRunsWhileIdle)
