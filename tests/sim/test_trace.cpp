@@ -68,6 +68,32 @@ void expectEvents(const std::vector<TraceEvent> &actual, const std::vector<Trace
                                           << describe(expected[i]);
 }
 
+// The same inputs twice: one run recorded into a small ring, one whole.
+struct RingBesideWhole {
+    explicit RingBesideWhole(std::size_t capacity) : ring(f.clock, capacity), all(whole.clock)
+    {
+        ring.attach(f.cycle);
+        all.attach(whole.cycle);
+    }
+    void start(std::int32_t speed)
+    {
+        for (CycleFixture *run : {&f, &whole}) {
+            run->speed(speed);
+            run->start();
+        }
+    }
+    void at(VirtualClock::Millis t)
+    {
+        f.at(t);
+        whole.at(t);
+    }
+
+    CycleFixture f;
+    CycleFixture whole;
+    TraceRecorder ring;
+    TraceRecorder all;
+};
+
 } // namespace
 
 // The normal run with H = 400: every handler's cause first, then exactly the
@@ -155,19 +181,11 @@ TEST(TraceRecorder, StopsRecordingWhenDetached)
 TEST(TraceRecorder, KeepsARingOfTheNewestEventsAndCountsTheDropped)
 {
     constexpr std::size_t kCapacity = 16;
-    CycleFixture f;
-    CycleFixture whole;
-    TraceRecorder ring(f.clock, kCapacity);
-    TraceRecorder all(whole.clock);
-    ring.attach(f.cycle);
-    all.attach(whole.cycle);
-    for (CycleFixture *run : {&f, &whole}) {
-        run->speed(1);
-        run->start();
-        run->at(10'000);
-    }
-    const Trace full = all.trace();
-    const Trace kept = ring.trace();
+    RingBesideWhole runs(kCapacity);
+    runs.start(1);
+    runs.at(10'000);
+    const Trace full = runs.all.trace();
+    const Trace kept = runs.ring.trace();
     ASSERT_GT(full.events.size(), kCapacity);
     EXPECT_EQ(kept.events.size(), kCapacity);
     EXPECT_EQ(kept.dropped, full.events.size() - kCapacity);
@@ -196,16 +214,9 @@ TEST(TraceRecorder, KeepsARingOfTheNewestEventsAndCountsTheDropped)
 TEST(TraceRecorder, RecentGivesTheLastSpanWithItsStartingLevels)
 {
     constexpr std::size_t kCapacity = 256;
-    CycleFixture f;
-    CycleFixture whole;
-    TraceRecorder ring(f.clock, kCapacity);
-    TraceRecorder all(whole.clock);
-    ring.attach(f.cycle);
-    all.attach(whole.cycle);
-    for (CycleFixture *run : {&f, &whole}) {
-        run->speed(20);
-        run->start();
-    }
+    RingBesideWhole runs(kCapacity);
+    TraceRecorder &ring = runs.ring;
+    runs.start(20);
     struct Step {
         VirtualClock::Millis at;
         std::uint64_t spanMs;
@@ -214,10 +225,9 @@ TEST(TraceRecorder, RecentGivesTheLastSpanWithItsStartingLevels)
     for (const Step step : {Step{800, 100}, Step{880, 100}, Step{900, 230}, Step{2500, 200}, Step{2510, 150},
                             Step{4000, 100'000}}) {
         SCOPED_TRACE(step.at);
-        f.at(step.at);
-        whole.at(step.at);
+        runs.at(step.at);
         const Trace recent = ring.recent(step.spanMs * kMs);
-        const Trace full = all.trace();
+        const Trace full = runs.all.trace();
         const std::uint64_t ringBegin = ring.dropped() ? full.events[ring.dropped() - 1].micros : 0;
         const std::uint64_t span = step.spanMs * kMs;
         const std::uint64_t from = std::max(full.endMicros > span ? full.endMicros - span : 0, ringBegin);
@@ -236,7 +246,7 @@ TEST(TraceRecorder, RecentGivesTheLastSpanWithItsStartingLevels)
         expectEvents(recent.events, after);
     }
     EXPECT_GT(ring.dropped(), 0u);
-    EXPECT_EQ(ring.recorded(), all.recorded());
+    EXPECT_EQ(ring.recorded(), runs.all.recorded());
 }
 
 // The pulses of clicks: a click while a pulse is high lengthens it; one VCD
