@@ -26,6 +26,7 @@ const median = (values) => {
   const middle = sorted.length >> 1;
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
+const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.ceil((values.length * p) / 100) - 1];
 const loadAverage = () => os.loadavg().map((v) => v.toFixed(2)).join(' ');
 
 // The site's files, gzip-compressed one by one as a server would send them,
@@ -147,7 +148,7 @@ async function halves(browser, url, h) {
   const errors = [];
   for (let i = kSkippedHalves + 1; i < changes.length && errors.length < kHalves; ++i)
     errors.push(Math.abs(changes[i] - changes[i - 1] - h));
-  return { h, count: errors.length, median: median(errors), max: Math.max(...errors),
+  return { h, count: errors.length, median: median(errors), p95: percentile(errors, 95), max: Math.max(...errors),
     diagramMedian: median(diagramMs), diagramMax: Math.max(...diagramMs) };
 }
 
@@ -215,6 +216,7 @@ try {
     row(`Half H = ${run.h} ms: |half - H| median / max`,
       `${run.median.toFixed(2)} / ${run.max.toFixed(2)} ms (${run.count} halves)`, '<= 1 / <= 4 ms',
       yes(run.median <= 1 && run.max <= 4));
+    row('  95th percentile', `${run.p95.toFixed(2)} ms`);
     row('  live diagram redrawn: median / max per handler',
       `${run.diagramMedian.toFixed(2)} / ${run.diagramMax.toFixed(2)} ms`);
   }
