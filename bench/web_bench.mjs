@@ -61,7 +61,7 @@ function payload() {
 const kPaintProbe = `
   window.lab3Bench = { painted: null };
   const probe = () => {
-    if (!(${'READY'})) return false;
+    if (!(READY)) return false;
     requestAnimationFrame(() => {
       const channel = new MessageChannel();
       channel.port1.onmessage = () => { window.lab3Bench.painted = performance.now(); };
