@@ -70,23 +70,32 @@ int main(int argc, char **argv)
     const std::string text = std::string(std::size_t(megabytes) * 1'000'000, '0') + "300";
     x.tap(XK_a, XK_Control_L);
     x.clearClipboard();
+
+    // The pings run from before the paste on, so the one event that takes
+    // the text in is measured too.
+    std::vector<double> pings;
+    bool answered = true;
+    std::thread pinging([&] {
+        WmPing pinger;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (answered && std::chrono::steady_clock::now() < end) {
+            const auto trip = pinger.roundTrip(window, kPingTimeout);
+            answered = trip.has_value();
+            if (trip)
+                pings.push_back(double(trip->count()) / 1000.0);
+            std::this_thread::sleep_for(kPingEvery);
+        }
+    });
     x.tap(XK_v, XK_Control_L);
-    if (!x.serveClipboard(text, 60s)) {
+    const bool served = x.serveClipboard(text, 60s);
+    pinging.join();
+    if (!served) {
         std::fprintf(stderr, "the program never asked for the text\n");
         return 1;
     }
-
-    WmPing pinger;
-    std::vector<double> pings;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        const auto trip = pinger.roundTrip(window, kPingTimeout);
-        if (!trip) {
-            std::fprintf(stderr, "no answer to a ping\n");
-            return 1;
-        }
-        pings.push_back(double(trip->count()) / 1000.0);
-        std::this_thread::sleep_for(kPingEvery);
+    if (!answered) {
+        std::fprintf(stderr, "no answer to a ping\n");
+        return 1;
     }
     const long pasted = lab3.residentKb();
 
@@ -94,7 +103,7 @@ int main(int argc, char **argv)
     x.tap(XK_2);
     x.tap(XK_0);
     // Once the keys are handled, a ping comes back.
-    pinger.roundTrip(window, kPingTimeout);
+    WmPing().roundTrip(window, kPingTimeout);
     std::this_thread::sleep_for(kSettle);
     const long replaced = lab3.residentKb();
 

@@ -14,15 +14,28 @@ void SpeedField::fireChange()
         onChange_();
 }
 
+std::int32_t SpeedField::value() const
+{
+    if (!reading_ || reading_->minValue != settings_.minValue || reading_->maxValue != settings_.maxValue)
+        reading_ = Reading{readValue(text_, settings_), settings_.minValue, settings_.maxValue};
+    return reading_->value;
+}
+
+void SpeedField::setText(std::string text)
+{
+    // Swapped in: assigning would keep the old buffer, and a long text
+    // replaced by a short one must give its memory back.
+    text_.swap(text);
+    reading_.reset();
+}
+
 void SpeedField::textEdited(std::string_view text)
 {
     // A box may report an edit that left the text as it was (a digit typed
     // over the same digit); that is no change.
     if (text == text_)
         return;
-    // Swapped in: assigning would keep the old buffer, and a long text
-    // replaced by a short one must give its memory back.
-    std::string(text).swap(text_);
+    setText(std::string(text));
     runGuarded([this] { fireChange(); }, report_);
 }
 
@@ -50,7 +63,7 @@ void SpeedField::setValue(std::int32_t value)
     std::string next = formatSpeed(boundCheck(value, settings_));
     if (next == text_)
         return;
-    text_ = std::move(next);
+    setText(std::move(next));
     if (writeText_)
         writeText_(text_);
     fireChange();

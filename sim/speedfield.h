@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,8 +29,10 @@ public:
     const SpeedFieldSettings &settings() const { return settings_; }
 
     const std::string &text() const { return text_; }
-    // Read anew from the text on every call.
-    std::int32_t value() const { return readValue(text_, settings_); }
+    // Read anew from the text on every call. The reading is kept until the
+    // text or the bounds change, which gives the same number: a long text is
+    // read once, not by every caller.
+    std::int32_t value() const;
 
     // The change event's handler; it may throw.
     void setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
@@ -55,11 +58,19 @@ public:
 
 private:
     void fireChange();
+    void setText(std::string text);
+
+    struct Reading {
+        std::int32_t value = 0;
+        std::int32_t minValue = 0;
+        std::int32_t maxValue = 0;
+    };
 
     SpeedFieldSettings settings_;
     ErrorReport report_;
     char32_t decimalSeparator_;
     std::string text_;
+    mutable std::optional<Reading> reading_;
     std::function<void()> onChange_;
     std::function<void()> onBeep_;
     std::function<void(const std::string &)> writeText_;

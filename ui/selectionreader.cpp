@@ -6,6 +6,7 @@
 #include <QUtf8StringView>
 
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h> // replies taken without waiting
 
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +16,7 @@ namespace lab3 {
 
 namespace {
 
-constexpr std::uint32_t kAllOfIt = 0x1fffffff; // in 32-bit units
+constexpr std::uint32_t kUnitBytes = 4; // offsets and lengths count 32-bit units
 
 struct FreeDeleter {
     void operator()(void *p) const { std::free(p); }
@@ -79,6 +80,7 @@ void SelectionReader::request(Source source, std::function<void(std::string)> do
     data_ = std::string();
     waiting_ = true;
     incremental_ = false;
+    dropPendingReply();
     // A piece of an older, dropped answer must not join this one.
     xcb_delete_property(connection_, window_, property_);
     xcb_convert_selection(connection_, window_, source == Source::Clipboard ? clipboard_ : std::uint32_t(XCB_ATOM_PRIMARY), utf8_,
@@ -93,6 +95,8 @@ void SelectionReader::readEvents()
         const Reply<xcb_generic_event_t> owned(event);
         handle(event);
     }
+    // Reading the events also read whatever part of a reply had come.
+    takeReply();
     if (xcb_connection_has_error(connection_)) {
         notifier_->setEnabled(false);
         finish(false);
@@ -106,33 +110,26 @@ void SelectionReader::handle(const void *generic)
     switch (static_cast<const xcb_generic_event_t *>(generic)->response_type & ~0x80) {
     case XCB_SELECTION_NOTIFY: {
         const auto &notify = *static_cast<const xcb_selection_notify_event_t *>(generic);
-        if (notify.requestor != window_ || incremental_)
+        if (notify.requestor != window_ || incremental_ || replyPending_)
             return;
         if (notify.property == XCB_ATOM_NONE) {
             finish(false); // the owner has no text
             return;
         }
-        bool incremental = false;
-        if (!readProperty(&incremental))
-            finish(false);
-        else if (incremental) {
-            incremental_ = true; // deleting the property asked for the first piece
-            patience_.start();
-        } else
-            finish(true);
+        offset_ = 0;
+        propertyBytes_ = 0;
+        askForPiece();
         return;
     }
     case XCB_PROPERTY_NOTIFY: {
         const auto &notify = *static_cast<const xcb_property_notify_event_t *>(generic);
-        if (!incremental_ || notify.window != window_ || notify.atom != property_
+        if (!incremental_ || replyPending_ || notify.window != window_ || notify.atom != property_
             || notify.state != XCB_PROPERTY_NEW_VALUE)
             return;
         patience_.start();
-        const std::size_t before = data_.size();
-        if (!readProperty(nullptr))
-            finish(false);
-        else if (data_.size() == before)
-            finish(true); // an empty piece ends a long text
+        offset_ = 0;
+        propertyBytes_ = 0;
+        askForPiece();
         return;
     }
     default:
@@ -140,26 +137,73 @@ void SelectionReader::handle(const void *generic)
     }
 }
 
-// Appends the property's bytes to data_ and deletes it, which tells an
-// owner sending a long text to send the next piece.
-bool SelectionReader::readProperty(bool *incremental)
+// Asks for the property's next piece. The server deletes the property with
+// the reply that holds its last bytes, which tells an owner sending a long
+// text to send the next part.
+void SelectionReader::askForPiece()
 {
-    const auto cookie = xcb_get_property(connection_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, kAllOfIt);
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection_, cookie, nullptr));
+    const auto cookie = xcb_get_property(connection_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, offset_,
+                                         kPieceBytes / kUnitBytes);
+    replySequence_ = cookie.sequence;
+    replyPending_ = true;
     xcb_flush(connection_);
-    if (!reply)
-        return false;
-    if (incremental && reply->type == incr_) {
-        *incremental = true;
-        return true;
+}
+
+// Takes the awaited reply if it has come, never waiting for it.
+void SelectionReader::takeReply()
+{
+    if (!replyPending_)
+        return;
+    void *raw = nullptr;
+    xcb_generic_error_t *error = nullptr;
+    if (!xcb_poll_for_reply(connection_, replySequence_, &raw, &error))
+        return;
+    replyPending_ = false;
+    const Reply<xcb_get_property_reply_t> reply(static_cast<xcb_get_property_reply_t *>(raw));
+    const Reply<xcb_generic_error_t> ownedError(error);
+    if (!waiting_)
+        return;
+    if (!reply || !pieceArrived(*reply)) {
+        finish(false);
+        return;
     }
-    if (reply->type == XCB_ATOM_NONE)
+    patience_.start();
+    if (reply->bytes_after > 0) {
+        askForPiece();
+        // Its reply may already be here when the socket has nothing more.
+        takeReply();
+    } else if (!incremental_ || propertyBytes_ == 0) {
+        // The whole text, or an empty piece that ends a long text; a text
+        // that just turned incremental waits for its first piece.
+        if (reply->type != incr_ || incremental_)
+            finish(true);
+        else
+            incremental_ = true;
+    }
+}
+
+// Appends a reply's bytes to data_; false when they are not text.
+bool SelectionReader::pieceArrived(const xcb_get_property_reply_t &reply)
+{
+    if (reply.type == incr_ && !incremental_ && offset_ == 0)
+        return true; // deleting the property asked for the first piece
+    if (reply.type == XCB_ATOM_NONE)
         return true; // no bytes at all
-    if (reply->format != 8)
+    if (reply.format != 8)
         return false;
-    data_.append(static_cast<const char *>(xcb_get_property_value(reply.get())),
-                 std::size_t(xcb_get_property_value_length(reply.get())));
+    const auto length = std::size_t(xcb_get_property_value_length(&reply));
+    data_.reserve(data_.size() + length + reply.bytes_after); // the rest of it comes without copies
+    data_.append(static_cast<const char *>(xcb_get_property_value(&reply)), length);
+    propertyBytes_ += length;
+    offset_ += kPieceBytes / kUnitBytes;
     return true;
+}
+
+void SelectionReader::dropPendingReply()
+{
+    if (replyPending_)
+        xcb_discard_reply(connection_, replySequence_);
+    replyPending_ = false;
 }
 
 void SelectionReader::finish(bool arrived)
@@ -168,6 +212,7 @@ void SelectionReader::finish(bool arrived)
         return;
     waiting_ = false;
     incremental_ = false;
+    dropPendingReply();
     patience_.stop();
     auto done = std::move(done_);
     done_ = nullptr;

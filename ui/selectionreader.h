@@ -9,6 +9,7 @@
 
 class QSocketNotifier;
 struct xcb_connection_t;
+struct xcb_get_property_reply_t;
 
 namespace lab3 {
 
@@ -38,11 +39,17 @@ public:
     // Owners answer within milliseconds; a long text resets it with each
     // piece. Keys typed meanwhile wait for the paste, so it stays short.
     static constexpr int kPatience = 500; // ms without a word from the owner
+    // The property is read this many bytes per request, each reply taken
+    // when it has arrived, so that no event waits for megabytes to come over.
+    static constexpr std::uint32_t kPieceBytes = 256 * 1024;
 
 private:
     void readEvents();
     void handle(const void *event); // an xcb event; its type is anonymous in xcb.h
-    bool readProperty(bool *incremental);
+    void askForPiece();
+    void takeReply();
+    bool pieceArrived(const xcb_get_property_reply_t &reply);
+    void dropPendingReply();
     void finish(bool arrived);
     std::uint32_t atom(const char *name) const;
 
@@ -55,6 +62,12 @@ private:
     std::string data_;
     bool waiting_ = false;
     bool incremental_ = false;
+    // The property read in progress: the request whose reply is awaited, the
+    // next offset (32-bit units), and the bytes this property gave so far.
+    bool replyPending_ = false;
+    unsigned int replySequence_ = 0;
+    std::uint32_t offset_ = 0;
+    std::size_t propertyBytes_ = 0;
 };
 
 } // namespace lab3

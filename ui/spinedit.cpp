@@ -378,11 +378,17 @@ void SpinEdit::insertPasted(std::string pasted)
         old = box.toStdString();
     }
     const std::string &whole = windowed ? view_.text() : old;
-    std::string next;
-    next.reserve(whole.size() - (to - from) + pasted.size());
-    next.append(whole, 0, from).append(pasted).append(whole, to);
     const std::size_t caret = from + pasted.size();
-    pasted = std::string();
+    std::string next;
+    if (windowed) {
+        next.reserve(whole.size() - (to - from) + pasted.size());
+        next.append(whole, 0, from).append(pasted).append(whole, to);
+        pasted = std::string();
+    } else {
+        // Around a short text the pasted one is the bulk: it is kept, not copied.
+        next = std::move(pasted);
+        next.insert(0, whole, 0, from).append(whole, to);
+    }
     load(std::move(next), caret);
     beforeLong_ = std::move(before);
     reportWholeText();

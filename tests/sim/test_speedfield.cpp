@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,26 @@ TEST_F(FieldFixture, ChangeOnlyOnARealTextChange)
     field.textEdited("0400");
     field.textEdited("");
     EXPECT_EQ(changes, (std::vector<std::int32_t>{400, 0}));
+}
+
+// The value is kept between reads; every change of the text or the bounds
+// must still give what reading the text anew gives.
+TEST_F(FieldFixture, TheValueFollowsEveryChangeOfTheTextAndTheBounds)
+{
+    const std::vector<std::function<void()>> changesInTurn{
+        [this] { field.textEdited("7"); },
+        [this] { field.settings().minValue = 10; field.settings().maxValue = 100; },
+        [this] { field.setValue(50); },
+        [this] { field.textEdited("abc"); },
+        [this] { field.settings().maxValue = 0; field.settings().minValue = 0; },
+        [this] { field.textEdited("-20"); },
+        [this] { field.settings().maxValue = 5; field.settings().minValue = -30; },
+    };
+    for (std::size_t i = 0; i < changesInTurn.size(); ++i) {
+        field.value();
+        changesInTurn[i]();
+        EXPECT_EQ(field.value(), readValue(field.text(), field.settings())) << "after change " << i;
+    }
 }
 
 TEST_F(FieldFixture, AStepToTheTextAlreadyShownWritesNothing)
