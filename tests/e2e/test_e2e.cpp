@@ -367,7 +367,7 @@ TEST_F(Lab3EndToEnd, PasteKeepsALeadingByteOrderMarkAndKeysTypedMeanwhileFollowI
     EXPECT_EQ(speedFieldText(), "400");
 }
 
-TEST_F(Lab3EndToEnd, ToolkitOptionsOnTheCommandLineChangeNothing)
+TEST_F(Lab3EndToEnd, ToolkitOptionsAndOtherArgumentsChangeNothing)
 {
     const QRect client(QPoint(0, 0), kSchematicExtent);
     const QImage plain = x_.grab(window_, client);
@@ -383,6 +383,8 @@ TEST_F(Lab3EndToEnd, ToolkitOptionsOnTheCommandLineChangeNothing)
         {"-qwindowtitle", "Other"}, {"-title", "Other"},          {"-name", "other", "-title", "Other"},
         {"-geometry", "300x200+5+5"}, {"-qwindowgeometry", "300x200+5+5"}, {"-platform", "offscreen"},
         {"-style", "windows"},
+        // Arguments nobody reads, as a launcher may pass them.
+        {"--ignored", "argument"},
     };
     for (const auto &arguments : rows) {
         std::string what;

@@ -2,6 +2,8 @@
 // window looks like where components meet.
 #include "formfixture.h"
 
+#include "support/schematicplaces.h"
+
 #include "schematic/layouttable.h"
 #include "ui/label.h"
 #include "ui/panel.h"
@@ -28,11 +30,11 @@ void PrintTo(const ComponentRecord &record, std::ostream *out) { *out << record.
 
 namespace {
 
-constexpr QRgb kWindowSilver = qRgb(192, 192, 192);
+using testsupport::kWindowSilver;
 // How far a stand-in face may take a label's width from the stored one.
 constexpr int kLabelWidthSlack = 7;
 
-QString qText(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+using testsupport::qText;
 
 bool isBlackPicture(std::string_view name)
 {
