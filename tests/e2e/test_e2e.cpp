@@ -60,12 +60,11 @@ constexpr milliseconds kExitTimeout{10s};
 constexpr milliseconds kClipboardTimeout{3s};
 constexpr milliseconds kPoll{2};
 
-using S = State;
-constexpr Shown kAllBlack{S::black, S::black, S::black, S::black, S::black};
-constexpr Shown kStartDelayShown{S::black, S::black, S::green, S::green, S::black};
-constexpr Shown kBusesShown{S::green, S::green_green, S::green, S::green, S::black};
-constexpr Shown kGreenHalf{S::green, S::green_green, S::green, S::green, S::green};
-constexpr Shown kRedHalf{S::green, S::green_red, S::red, S::green, S::red};
+using testsupport::kAllBlack;
+using testsupport::kAfterStart;
+using testsupport::kAfterDelay;
+using testsupport::kGreenHalf;
+using testsupport::kRedHalf;
 
 // One row of a normal run: what turns the display into `shown`, seen at one
 // indicator's watch point, and how long the row lasts.
@@ -79,8 +78,8 @@ struct RunStep {
 };
 
 constexpr RunStep kNormalRun[] = {
-    {"Start", Indicator::circle, kGreen, kStartDelayShown, "start delay", kStartDelay},
-    {"Timer1 tick", Indicator::m, kGreen, kBusesShown, "buses lit, before the first half", kDefaultHalf},
+    {"Start", Indicator::circle, kGreen, kAfterStart, "start delay", kStartDelay},
+    {"Timer1 tick", Indicator::m, kGreen, kAfterDelay, "buses lit, before the first half", kDefaultHalf},
     {"Timer2 tick", Indicator::arow_r, kGreen, kGreenHalf, "first green half", kDefaultHalf},
     {"Timer3 tick", Indicator::circle, kRed, kRedHalf, "red half", kDefaultHalf},
     {"Timer2 tick", Indicator::circle, kGreen, kGreenHalf, "green half", kDefaultHalf},
@@ -247,10 +246,12 @@ TEST_F(Lab3EndToEnd, EnterAtFirstShowClicksStart)
     x_.tap(XK_Return);
     const auto lit = waitForColour(watchPoint(Indicator::circle), kGreen, kChangeTimeout);
     ASSERT_TRUE(lit) << "Enter did not start the cycle";
-    checkAt(*lit + kStartDelay / 2, kStartDelayShown, "start delay after Enter");
+    checkAt(*lit + kStartDelay / 2, kAfterStart, "start delay after Enter");
     const auto buses = waitForColour(watchPoint(Indicator::m), kGreen, kChangeTimeout);
     ASSERT_TRUE(buses) << "the start delay did not end";
     expectLasts("start delay after Enter", *buses - *lit, kStartDelay);
+    // A cycle started from the keyboard ends as any other does.
+    expectCloseExitsWithZero();
 }
 
 TEST_F(Lab3EndToEnd, StartRunsTheCycleTypedSpeedRetimesItStopBlacksItOut)

@@ -1,5 +1,6 @@
 #include "cycleoracle.h"
 #include "cyclefixture.h"
+#include "support/runstates.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,12 @@ using S = State;
 
 namespace {
 
-using States = std::array<State, 5>; // m, m1, circle, arow_l, arow_r
-constexpr States kAllBlack{S::black, S::black, S::black, S::black, S::black};
-constexpr States kAfterStart{S::black, S::black, S::green, S::green, S::black};
-constexpr States kAfterDelay{S::green, S::green_green, S::green, S::green, S::black};
-constexpr States kGreenHalf{S::green, S::green_green, S::green, S::green, S::green};
-constexpr States kRedHalf{S::green, S::green_red, S::red, S::green, S::red};
+using testsupport::States;
+using testsupport::kAllBlack;
+using testsupport::kAfterStart;
+using testsupport::kAfterDelay;
+using testsupport::kGreenHalf;
+using testsupport::kRedHalf;
 
 constexpr Phase kIdle{};
 constexpr Phase kDelay{true, false, false};

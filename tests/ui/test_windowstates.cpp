@@ -6,6 +6,7 @@
 #include "formfixture.h"
 
 #include "support/schematicplaces.h"
+#include "support/systempalette.h"
 
 #include "schematic/layouttable.h"
 #include "schematic/pictures.h"
@@ -108,12 +109,9 @@ class NormalRun : public FormTest, public ::testing::WithParamInterface<Scheme> 
 protected:
     void SetUp() override
     {
-        saved_ = QApplication::palette();
-        QPalette system = saved_;
-        system.setColor(QPalette::Button, GetParam().face);
-        system.setColor(QPalette::Light, GetParam().highlight);
-        system.setColor(QPalette::Dark, GetParam().shadow);
-        QApplication::setPalette(system);
+        palette_.set({{QPalette::Button, GetParam().face},
+                      {QPalette::Light, GetParam().highlight},
+                      {QPalette::Dark, GetParam().shadow}});
         FormTest::SetUp();
         // The cycle's countdowns never fall due: only the test steps the run.
         form->countdowns().setPlatformStart(
@@ -122,7 +120,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        QApplication::setPalette(saved_);
+        palette_.restore();
     }
 
     // A block's own pixel: a raised one-pixel bevel, the shadow taking the
@@ -186,7 +184,7 @@ protected:
         return result;
     }
 
-    QPalette saved_;
+    testsupport::SystemPalette palette_;
 };
 
 // Where two images differ outside the given rectangles, reported briefly.
