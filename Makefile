@@ -88,7 +88,9 @@ build: deps $(BUILD)/build.ninja
 build-sanitize: deps $(BUILD_SAN)/build.ninja
 	cmake --build --preset sanitize -j $(JOBS)
 
-# The browser edition: a static site folder in $(BUILD_WEB)/site.
+# The browser edition: a static site folder in $(BUILD_WEB)/site. The web
+# preset names Debian's emscripten toolchain file and sets NODE_PATH to
+# /usr/share/nodejs, where emscripten's JS optimizer finds acorn.
 $(BUILD_WEB)/build.ninja: | web-deps
 	cmake --preset web
 
