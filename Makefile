@@ -40,7 +40,7 @@ PACKAGE_PACKAGES := dpkg-dev file lintian
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps fuzz-deps build build-sanitize run test test-plain test-sanitize fuzz bench-deps bench package-deps package install clean \
-        web-deps web web-test-deps run-web screenshots
+        web-deps web web-test-deps run-web bench-web screenshots
 
 all: build
 
@@ -103,7 +103,11 @@ web: web-deps $(BUILD_WEB)/build.ninja
 web/node_modules/.package-lock.json: web/package-lock.json web/package.json | web-deps
 	cd web && npm ci --no-audit --no-fund
 
+# The download test reads the VCD back with sigrok-cli.
+WEB_TEST_PACKAGES := sigrok-cli
+
 web-test-deps: web/node_modules/.package-lock.json
+	$(call install_missing,$(WEB_TEST_PACKAGES))
 
 run-web: web
 	node web/serve.mjs $(BUILD_WEB)/site $(WEB_PORT)
@@ -144,11 +148,17 @@ fuzz: deps fuzz-deps
 	    $(BUILD_FUZZ)/corpus tests/fuzz/corpus
 
 # Measures the real program in a Release build under Xvfb and prints one
-# summary table; README.md (Measured) holds the figures, bench/RESULTS.md how each is taken.
+# summary table, then the browser edition in headless Chromium (bench-web
+# alone runs only that part); README.md (Measured) holds the figures,
+# bench/RESULTS.md how each is taken.
 bench: deps bench-deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bench/run_bench.sh $(BUILD_BENCH)
+	$(MAKE) bench-web
+
+bench-web: web web-test-deps
+	node bench/web_bench.mjs $(BUILD_WEB)/site
 
 # Builds the Debian package in its own folder with Debian's usual build
 # flags and hardening, then checks it with lintian (errors and warnings fail).

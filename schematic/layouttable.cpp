@@ -94,6 +94,13 @@ std::vector<std::string_view> tabSequence()
     return sequence;
 }
 
+Size clientSize()
+{
+    constexpr int kFrameBorder = 4; // each side of the stored outer size
+    constexpr int kTitleBar = 19;
+    return {kWindow.width - 2 * kFrameBorder, kWindow.height - kTitleBar - 2 * kFrameBorder};
+}
+
 Size scrollExtent()
 {
     Size extent{0, 0};

@@ -96,6 +96,10 @@ bool takesFocus(ComponentKind kind);
 // windowed components, each parent's children in tab order.
 std::vector<std::string_view> tabSequence();
 
+// The window's client area: the stored outer size less the frame and the
+// title bar it was laid out with.
+Size clientSize();
+
 // Largest right and bottom edge among the window's visible components: the
 // room the content needs before scroll bars appear.
 Size scrollExtent();

@@ -1,5 +1,6 @@
 #include "sim/trace.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace lab3 {
@@ -31,6 +32,8 @@ void TraceRecorder::attach(ExchangeCycle &cycle)
     baseMicros_ = clock_.elapsedMicros();
     dropped_ = 0;
     events_.clear();
+    recentLevels_ = base_;
+    recentIndex_ = 0;
     cycle.setIndicatorStateObserver(this);
     cycle.setObserver(this);
 }
@@ -47,6 +50,23 @@ void TraceRecorder::detach()
 Trace TraceRecorder::trace() const
 {
     return Trace{base_, baseMicros_, clock_.elapsedMicros(), dropped_, {events_.begin(), events_.end()}};
+}
+
+Trace TraceRecorder::recent(std::uint64_t spanMicros)
+{
+    const std::uint64_t now = clock_.elapsedMicros();
+    const std::uint64_t from = std::max(now > spanMicros ? now - spanMicros : 0, baseMicros_);
+    const auto first = std::lower_bound(events_.begin(), events_.end(), from,
+                                        [](const TraceEvent &event, std::uint64_t micros) { return event.micros < micros; });
+    const std::uint64_t firstIndex = dropped_ + static_cast<std::uint64_t>(first - events_.begin());
+    // Events dropped since, or a window that grew back: start over from the ring's levels.
+    if (recentIndex_ < dropped_ || recentIndex_ > firstIndex) {
+        recentLevels_ = base_;
+        recentIndex_ = dropped_;
+    }
+    for (; recentIndex_ < firstIndex; ++recentIndex_)
+        recentLevels_.apply(events_[static_cast<std::size_t>(recentIndex_ - dropped_)]);
+    return Trace{recentLevels_, from, now, dropped_, {first, events_.end()}};
 }
 
 void TraceRecorder::record(TraceEvent event)

@@ -72,7 +72,13 @@ public:
 
     // The run so far, ending now.
     Trace trace() const;
+    // Only the last spanMicros of the run, for a view redrawn as it goes:
+    // it copies only those events, and finds their starting levels from
+    // where the previous call left them rather than from the beginning.
+    Trace recent(std::uint64_t spanMicros);
     std::uint64_t dropped() const { return dropped_; }
+    // Every event so far, the dropped ones included.
+    std::uint64_t recorded() const { return dropped_ + events_.size(); }
 
 private:
     void stateChanged(Indicator indicator, std::optional<State> before, State after) override;
@@ -90,6 +96,9 @@ private:
     std::uint64_t baseMicros_ = 0;
     std::uint64_t dropped_ = 0;
     std::deque<TraceEvent> events_;
+    // recent(): the levels after the first recentIndex_ events ever recorded.
+    TraceLevels recentLevels_;
+    std::uint64_t recentIndex_ = 0;
 };
 
 } // namespace lab3

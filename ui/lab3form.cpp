@@ -24,8 +24,6 @@ namespace lab3 {
 namespace {
 
 constexpr QRgb kWindowColour = kSchematicColours.background; // clSilver, fixed
-constexpr int kFrameBorder = 4; // each side of the stored outer size
-constexpr int kTitleBar = 19;
 constexpr int kScrollLineStep = 8;
 
 // The members of TLab3Form, in the layout's order.
@@ -128,7 +126,7 @@ void TLab3Form::applyWindowSettings(const ComponentRecord &record)
     setWidget(client_);
 
     move(record.left, record.top);
-    resize(record.width - 2 * kFrameBorder, record.height - kTitleBar - 2 * kFrameBorder);
+    resize(clientSize().width, clientSize().height);
 }
 
 QWidget *TLab3Form::createComponent(std::size_t index, const ComponentRecord &record, QWidget *parent)

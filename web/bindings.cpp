@@ -3,6 +3,7 @@
 #include "schematic/layouttable.h"
 #include "schematic/pictures.h"
 #include "sim/indicators.h"
+#include "sim/traceexport.h"
 #include "web/emscriptentimeouts.h"
 #include "web/webapp.h"
 
@@ -12,6 +13,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,7 @@ public:
     void enterFieldByArrow() override { page_.call<void>("enterFieldByArrow"); }
     void arrowsChanged() override { page_.call<void>("arrowsChanged"); }
     void reportError(const std::string &message) override { page_.call<void>("reportError", message); }
+    void traceChanged() override { page_.call<void>("traceChanged"); }
 
 private:
     val page_;
@@ -111,6 +115,26 @@ bool arrowSunken(const std::string &arrow) { return window->app.arrows().sunken(
 
 std::string fieldText() { return window->app.field().text(); }
 
+// The live timing diagram: the recent part of the run as SVG.
+std::string liveDiagram()
+{
+    std::ostringstream svg;
+    writeSvg(window->app.liveTrace(), svg);
+    return svg.str();
+}
+
+// The whole run in the format the file name's extension names; empty for
+// a name that names none.
+std::string traceFile(const std::string &fileName)
+{
+    const std::optional<TraceFormat> format = traceFormatFor(fileName);
+    if (!format)
+        return {};
+    std::ostringstream text;
+    writeTrace(window->app.trace(), *format, text);
+    return text.str();
+}
+
 std::string kindName(ComponentKind kind)
 {
     switch (kind) {
@@ -170,6 +194,8 @@ val layout()
     }
     val result = val::object();
     result.set("caption", std::string(windowRecord().caption));
+    result.set("width", clientSize().width);
+    result.set("height", clientSize().height);
     result.set("components", components);
     return result;
 }
@@ -246,6 +272,9 @@ EMSCRIPTEN_BINDINGS(lab3)
     emscripten::function("arrowRelease", &arrowRelease);
     emscripten::function("arrowSunken", &arrowSunken);
     emscripten::function("fieldText", &fieldText);
+    emscripten::function("liveDiagram", &liveDiagram);
+    emscripten::function("traceFile", &traceFile);
+    emscripten::constant("liveHalves", static_cast<int>(WebApp::kLiveHalves));
     emscripten::function("layout", &layout);
     emscripten::function("picture", &picture);
     emscripten::function("tabSequence", &tabOrder);

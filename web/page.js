@@ -3,7 +3,7 @@
 // reports. Every rule lives in the C++ side.
 'use strict';
 
-const counters = { repaints: 0, beeps: 0, redrawn: 0 };
+const counters = { repaints: 0, beeps: 0, redrawn: 0, paintedAt: 0, diagrams: 0 };
 window.lab3Counters = counters;
 
 const windowed = new Set(['panel', 'pushButton', 'spinEdit']);
@@ -54,6 +54,8 @@ function spinEdit(rect) {
 // order, then its windowed ones above them, as the desktop paints them.
 function buildWindow(layout, pictureOf) {
   const root = document.getElementById('window');
+  root.style.width = layout.width + 'px';
+  root.style.height = layout.height + 'px';
   const hosts = new Map();
   const origin = new Map();
   const pictures = new Map();
@@ -106,6 +108,35 @@ function redraw({ canvas, image }) {
   counters.redrawn += 1;
 }
 
+// The timing diagram below the window: the core's SVG of the recent run,
+// and the whole run's files, each written by the core when asked for.
+function timingPanel(lab3, width) {
+  const panel = document.getElementById('timing');
+  panel.style.width = width + 'px';
+  document.getElementById('live-halves').textContent = String(lab3.liveHalves);
+  const diagram = document.getElementById('diagram');
+  const urls = new Map();
+  for (const button of panel.querySelectorAll('button[data-file]')) {
+    // The window keeps the keyboard focus.
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+    button.addEventListener('click', () => {
+      const name = button.dataset.file;
+      // The previous file's URL goes when the next of its kind is made, so no
+      // timer is left behind.
+      if (urls.has(name)) URL.revokeObjectURL(urls.get(name));
+      urls.set(name, URL.createObjectURL(new Blob([lab3.traceFile(name)], { type: button.dataset.type })));
+      const link = document.createElement('a');
+      link.href = urls.get(name);
+      link.download = name;
+      link.click();
+    });
+  }
+  return () => {
+    diagram.innerHTML = lab3.liveDiagram();
+    counters.diagrams += 1;
+  };
+}
+
 function arrowUnder(arrows, x, y) {
   for (const [name, e] of Object.entries(arrows)) {
     const r = e.getBoundingClientRect();
@@ -129,6 +160,8 @@ createLab3().then(async (lab3) => {
   const arrows = { up: document.getElementById('up'), down: document.getElementById('down') };
   const focusOrder = lab3.tabSequence().map((name) => (name === 'SpinEdit1' ? speed : document.getElementById(name)));
 
+  const showDiagram = timingPanel(lab3, layout.width);
+
   const page = {
     // Only the canvases whose picture changed, once per handler.
     repaint(changed) {
@@ -138,7 +171,10 @@ createLab3().then(async (lab3) => {
         entry.canvas.hidden = !visible;
         if (visible) redraw(entry);
       }
+      counters.paintedAt = performance.now();
     },
+    // After the repaint of a handler that recorded something.
+    traceChanged: () => showDiagram(),
     writeFieldText(text) {
       // One undoable edit replacing the whole text.
       speed.select();
@@ -165,6 +201,7 @@ createLab3().then(async (lab3) => {
   const decimal = new Intl.NumberFormat().formatToParts(1.5).find((part) => part.type === 'decimal');
   lab3.init(page, (decimal ? decimal.value : '.').codePointAt(0));
   speed.value = lab3.fieldText();
+  showDiagram();
 
   document.getElementById('Button1').addEventListener('click', () => lab3.start());
   document.getElementById('Button2').addEventListener('click', () => lab3.stop());

@@ -1,5 +1,6 @@
 // The README's picture of the page: headless Chromium, device pixel ratio 1,
-// the client area's size, taken in the red half of a running cycle.
+// the client area's width, the window and the timing diagram below it, taken
+// in the red half of a running cycle a few halves after Start.
 // Usage: node web/screenshot.mjs SITE_DIR OUT.png
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
@@ -21,7 +22,9 @@ try {
   await page.waitForSelector('body[data-ready="true"]');
   await page.click('#Button1');
   await page.waitForFunction(() => !document.getElementById('red_circle').hidden);
-  await page.screenshot({ path: out });
+  await page.waitForFunction(() => !document.getElementById('green_circle').hidden);
+  await page.waitForFunction(() => !document.getElementById('red_circle').hidden);
+  await page.screenshot({ path: out, fullPage: true });
 } finally {
   await browser.close();
   server.close();

@@ -5,7 +5,7 @@ namespace lab3 {
 WebApp::WebApp(Timeouts &timeouts, Page &page, char32_t decimalSeparator)
     : page_(page), report_([this](const std::string &message) { page_.reportError(message); }),
       countdowns_(timeouts, report_), cycle_(countdowns_), field_(report_, decimalSeparator),
-      arrows_(countdowns_, report_)
+      arrows_(countdowns_, report_), recorder_(countdowns_)
 {
     countdowns_.setAfterEach([this] { flush(); });
     field_.setOnChange([this] { cycle_.SpinEdit1Change(field_.value()); });
@@ -20,6 +20,16 @@ WebApp::WebApp(Timeouts &timeouts, Page &page, char32_t decimalSeparator)
     // Every picture counts as changed until the first paint.
     changed_.set();
     handle([this] { cycle_.FormCreate(); });
+    recorder_.attach(cycle_);
+}
+
+Trace WebApp::liveTrace()
+{
+    const std::uint32_t half = cycle_.timer2().interval();
+    const std::uint64_t halfMs = half != 0 ? half : ExchangeCycle::kInitialHalfPeriodMs;
+    Trace live = recorder_.recent(kLiveHalves * halfMs * 1000);
+    live.endMicros += halfMs * 1000 / kLiveLeadDivisor;
+    return live;
 }
 
 void WebApp::pictureVisibilityChanged(Picture picture, bool)
@@ -39,16 +49,20 @@ template <typename Handler> void WebApp::handle(Handler &&handler)
 
 void WebApp::flush()
 {
-    if (changed_.none())
-        return;
-    std::vector<PictureChange> changed;
-    for (std::size_t i = 0; i < kPictureCount; ++i) {
-        const auto picture = static_cast<Picture>(i);
-        if (changed_.test(i))
-            changed.push_back({picture, cycle_.indicators().isVisible(picture)});
+    if (changed_.any()) {
+        std::vector<PictureChange> changed;
+        for (std::size_t i = 0; i < kPictureCount; ++i) {
+            const auto picture = static_cast<Picture>(i);
+            if (changed_.test(i))
+                changed.push_back({picture, cycle_.indicators().isVisible(picture)});
+        }
+        changed_.reset();
+        page_.repaint(changed);
     }
-    changed_.reset();
-    page_.repaint(changed);
+    if (recorder_.recorded() != tracedEvents_) {
+        tracedEvents_ = recorder_.recorded();
+        page_.traceChanged();
+    }
 }
 
 void WebApp::start() { handle([this] { cycle_.Button1Click(); }); }

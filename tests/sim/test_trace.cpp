@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,6 +67,32 @@ void expectEvents(const std::vector<TraceEvent> &actual, const std::vector<Trace
         EXPECT_EQ(actual[i], expected[i]) << "event " << i << ": " << describe(actual[i]) << " expected "
                                           << describe(expected[i]);
 }
+
+// The same inputs twice: one run recorded into a small ring, one whole.
+struct RingBesideWhole {
+    explicit RingBesideWhole(std::size_t capacity) : ring(f.clock, capacity), all(whole.clock)
+    {
+        ring.attach(f.cycle);
+        all.attach(whole.cycle);
+    }
+    void start(std::int32_t speed)
+    {
+        for (CycleFixture *run : {&f, &whole}) {
+            run->speed(speed);
+            run->start();
+        }
+    }
+    void at(VirtualClock::Millis t)
+    {
+        f.at(t);
+        whole.at(t);
+    }
+
+    CycleFixture f;
+    CycleFixture whole;
+    TraceRecorder ring;
+    TraceRecorder all;
+};
 
 } // namespace
 
@@ -153,19 +181,11 @@ TEST(TraceRecorder, StopsRecordingWhenDetached)
 TEST(TraceRecorder, KeepsARingOfTheNewestEventsAndCountsTheDropped)
 {
     constexpr std::size_t kCapacity = 16;
-    CycleFixture f;
-    CycleFixture whole;
-    TraceRecorder ring(f.clock, kCapacity);
-    TraceRecorder all(whole.clock);
-    ring.attach(f.cycle);
-    all.attach(whole.cycle);
-    for (CycleFixture *run : {&f, &whole}) {
-        run->speed(1);
-        run->start();
-        run->at(10'000);
-    }
-    const Trace full = all.trace();
-    const Trace kept = ring.trace();
+    RingBesideWhole runs(kCapacity);
+    runs.start(1);
+    runs.at(10'000);
+    const Trace full = runs.all.trace();
+    const Trace kept = runs.ring.trace();
     ASSERT_GT(full.events.size(), kCapacity);
     EXPECT_EQ(kept.events.size(), kCapacity);
     EXPECT_EQ(kept.dropped, full.events.size() - kCapacity);
@@ -186,6 +206,47 @@ TEST(TraceRecorder, KeepsARingOfTheNewestEventsAndCountsTheDropped)
     EXPECT_NE(vcd.str().find("; " + dropped + " earlier events dropped $end"), std::string::npos);
     EXPECT_NE(csv.str().find(",dropped,,," + dropped + "\r\n"), std::string::npos);
     EXPECT_NE(svg.str().find("; " + dropped + " earlier events dropped</text>"), std::string::npos);
+}
+
+// The recent part of a long run: the events of the span and the levels at
+// its beginning, as replayed from the whole run, whether the span moves on,
+// grows back or loses events to the ring between two calls.
+TEST(TraceRecorder, RecentGivesTheLastSpanWithItsStartingLevels)
+{
+    constexpr std::size_t kCapacity = 256;
+    RingBesideWhole runs(kCapacity);
+    TraceRecorder &ring = runs.ring;
+    runs.start(20);
+    struct Step {
+        VirtualClock::Millis at;
+        std::uint64_t spanMs;
+    };
+    // Short of the ring's reach, moving on, growing back, after drops, the whole ring.
+    for (const Step step : {Step{800, 100}, Step{880, 100}, Step{900, 230}, Step{2500, 200}, Step{2510, 150},
+                            Step{4000, 100'000}}) {
+        SCOPED_TRACE(step.at);
+        runs.at(step.at);
+        const Trace recent = ring.recent(step.spanMs * kMs);
+        const Trace full = runs.all.trace();
+        const std::uint64_t ringBegin = ring.dropped() ? full.events[ring.dropped() - 1].micros : 0;
+        const std::uint64_t span = step.spanMs * kMs;
+        const std::uint64_t from = std::max(full.endMicros > span ? full.endMicros - span : 0, ringBegin);
+        EXPECT_EQ(recent.beginMicros, from);
+        EXPECT_EQ(recent.endMicros, full.endMicros);
+        EXPECT_EQ(recent.dropped, ring.dropped());
+        TraceLevels replayed = full.initial;
+        std::vector<TraceEvent> after;
+        for (const TraceEvent &event : full.events) {
+            if (event.micros < from || (&event - full.events.data()) < static_cast<std::ptrdiff_t>(ring.dropped()))
+                replayed.apply(event);
+            else
+                after.push_back(event);
+        }
+        EXPECT_EQ(recent.initial, replayed);
+        expectEvents(recent.events, after);
+    }
+    EXPECT_GT(ring.dropped(), 0u);
+    EXPECT_EQ(ring.recorded(), runs.all.recorded());
 }
 
 // The pulses of clicks: a click while a pulse is high lengthens it; one VCD

@@ -2,10 +2,13 @@
 // with just the pictures it changed, the field and its arrows, the error
 // report, and no timeout left while the cycle is idle.
 #include "faketimeouts.h"
+#include "sim/traceexport.h"
 #include "web/webapp.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,7 @@ public:
             }
         }
         repaints.push_back(pictures);
+        calls.push_back("repaint");
     }
     void writeFieldText(const std::string &text) override
     {
@@ -37,11 +41,13 @@ public:
     void enterFieldByArrow() override { ++entered; }
     void arrowsChanged() override { ++looks; }
     void reportError(const std::string &message) override { reports.push_back(message); }
+    void traceChanged() override { calls.push_back("trace"); }
 
     WebApp *app = nullptr;
     std::vector<std::vector<Picture>> repaints;
     std::vector<std::string> written;
     std::vector<std::string> reports;
+    std::vector<std::string> calls; // repaints and trace changes in order
     int beeps = 0;
     int entered = 0;
     int looks = 0;
@@ -85,6 +91,62 @@ TEST_F(WebAppFixture, EachHandlerRepaintsOnceAndOnlyWhatChanged)
     page.repaints.clear();
     app.fieldEdited("400"); // no change of the text, no handler, nothing to paint
     EXPECT_TRUE(page.repaints.empty());
+}
+
+// The diagram follows the run: once per handler that recorded something,
+// after its repaint; a handler that records nothing announces nothing.
+TEST_F(WebAppFixture, EachHandlerThatRecordsAnnouncesTheTraceOnceAfterItsRepaint)
+{
+    page.calls.clear();
+    app.start();                // the click and the first indicators
+    clock.advanceTo(400);       // a tick and the buses
+    app.fieldEdited("400");     // no change of the text
+    app.arrowMove(SpinArrows::Arrow::none);
+    app.fieldEdited("4000");    // a speed change paints nothing
+    app.stop();
+    const std::vector<std::string> expected{"repaint", "trace", "repaint", "trace", "trace", "repaint", "trace"};
+    EXPECT_EQ(page.calls, expected);
+    const Trace trace = app.trace();
+    EXPECT_EQ(trace.beginMicros, 0u);
+    ASSERT_FALSE(trace.events.empty());
+    EXPECT_EQ(trace.events.front().kind, TraceEventKind::start);
+    EXPECT_TRUE(std::any_of(trace.events.begin(), trace.events.end(),
+                            [](const TraceEvent &event) { return event.kind == TraceEventKind::stop; }));
+    EXPECT_EQ(trace.endMicros, 400'000u);
+}
+
+// However long the run, the live diagram holds the last twenty halves at the
+// present speed, and the first show's when the cycle stands still; it runs a
+// fifth of a half past the present, so the state just set shows.
+TEST_F(WebAppFixture, TheLiveTraceIsTheLastTwentyHalvesAndAFifth)
+{
+    struct Row {
+        const char *text;
+        std::uint64_t halfMs;
+    };
+    app.start();
+    std::uint64_t now = 0;
+    for (const Row row : {Row{"100", 100}, Row{"20", 20}, Row{"0", 400}, Row{"1000", 1000}}) {
+        SCOPED_TRACE(row.text);
+        app.fieldEdited(row.text);
+        now += 60'000;
+        clock.advanceTo(now);
+        const Trace live = app.liveTrace();
+        EXPECT_EQ(live.beginMicros, (now - 20 * row.halfMs) * 1000);
+        EXPECT_EQ(live.endMicros, now * 1000 + row.halfMs * 1000 / 5);
+        for (const TraceEvent &event : live.events)
+            EXPECT_GE(event.micros, live.beginMicros);
+        EXPECT_EQ(live.initial.halfPeriodMs, app.cycle().timer2().interval());
+    }
+    // At the moment a half begins, its colour already has width in the diagram.
+    clock.advanceTo(now + 1000);
+    const Waveform wave = toWaveform(app.liveTrace());
+    const std::size_t red = signalIndex("lamp_red");
+    const auto last = std::find_if(wave.changes.rbegin(), wave.changes.rend(),
+                                   [red](const SignalChange &change) { return change.signal == red; });
+    ASSERT_NE(last, wave.changes.rend());
+    EXPECT_EQ(last->micros, (now + 1000) * 1000);
+    EXPECT_GT(wave.endMicros, last->micros);
 }
 
 TEST_F(WebAppFixture, NothingRunsWhileIdle)

@@ -1,0 +1,231 @@
+// The browser edition measured in headless Chromium: the payload, the load
+// to the first complete paint beside an empty page, the half-period accuracy
+// and the idle page. Prints one summary table.
+// Usage: node bench/web_bench.mjs SITE_DIR
+import { createRequire } from 'node:module';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+import os from 'node:os';
+import path from 'node:path';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, '..');
+const { startServer } = await import(path.join(repo, 'web', 'serve.mjs'));
+const puppeteer = createRequire(path.join(repo, 'web', 'package.json'))('puppeteer-core');
+
+const site = path.resolve(process.argv[2]);
+const kLoads = 15;
+const kHalves = 120; // at least 100, after the first ones are dropped
+const kSkippedHalves = 4;
+const kIdleMs = 10000;
+const kPayloadGoalBytes = 150 * 1000;
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.ceil((values.length * p) / 100) - 1];
+const loadAverage = () => os.loadavg().map((v) => v.toFixed(2)).join(' ');
+
+// The site's files, gzip-compressed one by one as a server would send them,
+// without the font folder.
+function payload() {
+  const files = [];
+  const walk = (dir) => {
+    for (const name of readdirSync(dir)) {
+      const file = path.join(dir, name);
+      if (statSync(file).isDirectory()) walk(file);
+      else files.push(file);
+    }
+  };
+  walk(site);
+  let raw = 0;
+  let gzipped = 0;
+  const parts = [];
+  for (const file of files) {
+    const relative = path.relative(site, file);
+    if (relative.startsWith('fonts' + path.sep)) continue;
+    const bytes = readFileSync(file);
+    const packed = gzipSync(bytes, { level: 9 }).length;
+    raw += bytes.length;
+    gzipped += packed;
+    parts.push(`${relative} ${packed}`);
+  }
+  return { raw, gzipped, parts };
+}
+
+// Marks the first frame after `ready()` holds: a callback queued from an
+// animation frame runs once that frame is painted.
+const kPaintProbe = `
+  window.lab3Bench = { painted: null };
+  const probe = () => {
+    if (!(READY)) return false;
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => { window.lab3Bench.painted = performance.now(); };
+      channel.port2.postMessage(0);
+    });
+    return true;
+  };
+  const watch = () => { if (!probe()) new MutationObserver((_, observer) => { if (probe()) observer.disconnect(); })
+    .observe(document, { subtree: true, childList: true, attributes: true }); };
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', watch); else watch();`;
+
+async function loadTime(browser, url, ready) {
+  const times = [];
+  for (let i = 0; i < kLoads; ++i) {
+    // A fresh context each time: nothing cached.
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+    await page.evaluateOnNewDocument(kPaintProbe.replace('READY', ready));
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.lab3Bench.painted !== null, { timeout: 20000 });
+    times.push(await page.evaluate(() => window.lab3Bench.painted));
+    await context.close();
+  }
+  return median(times);
+}
+
+async function openPage(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready="true"]', { timeout: 20000 });
+  return page;
+}
+
+async function clickCentre(page, selector) {
+  const box = await (await page.$(selector)).boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// Halves of H by real input: the field typed over, then Start. Each moment
+// is taken where the page applies a handler's changes; a half runs from one
+// change of the lamp's colour to the next.
+async function halves(browser, url, h) {
+  const page = await openPage(browser, url);
+  await clickCentre(page, '#speed');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('a');
+  await page.keyboard.up('Control');
+  await page.keyboard.type(String(h));
+  await page.evaluate(() => {
+    window.lab3Bench = { lamp: [], diagramMs: [] };
+    const counters = window.lab3Counters;
+    let paintedAt = counters.paintedAt;
+    let diagrams = counters.diagrams;
+    Object.defineProperty(counters, 'paintedAt', {
+      get: () => paintedAt,
+      set: (value) => {
+        paintedAt = value;
+        const red = !document.getElementById('red_circle').hidden;
+        const green = !document.getElementById('green_circle').hidden;
+        if (red || green) window.lab3Bench.lamp.push([value, red]);
+      },
+    });
+    // The diagram is redrawn right after the repaint of the same handler.
+    Object.defineProperty(counters, 'diagrams', {
+      get: () => diagrams,
+      set: (value) => {
+        diagrams = value;
+        window.lab3Bench.diagramMs.push(performance.now() - paintedAt);
+      },
+    });
+  });
+  await clickCentre(page, '#Button1');
+  const wanted = kHalves + kSkippedHalves + 2;
+  await page.waitForFunction((n) => {
+    const lamp = window.lab3Bench.lamp;
+    return lamp.filter((entry, i) => i > 0 && entry[1] !== lamp[i - 1][1]).length >= n;
+  }, { timeout: (wanted * h + 5000) * 2, polling: 200 }, wanted);
+  await clickCentre(page, '#Button2');
+  const { lamp, diagramMs } = await page.evaluate(() => window.lab3Bench);
+  await page.close();
+  const changes = lamp.filter((entry, i) => i > 0 && entry[1] !== lamp[i - 1][1]).map(([t]) => t);
+  const errors = [];
+  for (let i = kSkippedHalves + 1; i < changes.length && errors.length < kHalves; ++i)
+    errors.push(Math.abs(changes[i] - changes[i - 1] - h));
+  return { h, count: errors.length, median: median(errors), p95: percentile(errors, 95), max: Math.max(...errors),
+    diagramMedian: median(diagramMs), diagramMax: Math.max(...diagramMs) };
+}
+
+// Counts every timer, interval, animation-frame and idle callback the page
+// runs; installed before the page's own scripts.
+const kCallbackCounter = `
+  window.lab3Callbacks = 0;
+  for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame', 'requestIdleCallback']) {
+    const original = window[name];
+    window[name] = function (callback, ...rest) {
+      if (typeof callback !== 'function') return original.call(this, callback, ...rest);
+      return original.call(this, function (...args) { window.lab3Callbacks += 1; return callback.apply(this, args); }, ...rest);
+    };
+  }`;
+
+async function idle(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  await page.evaluateOnNewDocument(kCallbackCounter);
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready="true"]', { timeout: 20000 });
+  // A run first, so that its timers would show if any were left behind.
+  await clickCentre(page, '#Button1');
+  await page.waitForFunction(() => !document.getElementById('red_circle').hidden, { timeout: 10000 });
+  await clickCentre(page, '#Button2');
+  const running = await page.evaluate(() => window.lab3Callbacks);
+  const before = await page.evaluate(() => [window.lab3Callbacks, performance.now()]);
+  await new Promise((resolve) => setTimeout(resolve, kIdleMs));
+  const after = await page.evaluate(() => [window.lab3Callbacks, performance.now()]);
+  await page.close();
+  return { running, callbacks: after[0] - before[0], seconds: (after[1] - before[1]) / 1000 };
+}
+
+const loadStart = loadAverage();
+const size = payload();
+const server = await startServer(site);
+const emptyDir = mkdtempSync(path.join(os.tmpdir(), 'lab3-empty-'));
+writeFileSync(path.join(emptyDir, 'index.html'), '<!DOCTYPE html>\n<html><head><meta charset="utf-8"><title>empty</title></head><body></body></html>\n');
+const emptyServer = await startServer(emptyDir);
+const args = ['--force-device-scale-factor=1', '--disable-gpu'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({
+  executablePath: process.env.LAB3_CHROMIUM || '/usr/bin/chromium', headless: true, args });
+try {
+  const version = await browser.version();
+  const empty = await loadTime(browser, emptyServer.url, 'document.body !== null');
+  const lab3 = await loadTime(browser, server.url, 'document.body && document.body.dataset.ready === "true"');
+  const runs = [];
+  for (const h of [400, 100, 20]) runs.push(await halves(browser, server.url, h));
+  const quiet = await idle(browser, server.url);
+  const loadEnd = loadAverage();
+
+  const yes = (ok) => (ok ? 'yes' : 'NO');
+  const row = (what, value, goal = '', met = '') =>
+    console.log(`  ${what.padEnd(50)} ${value.padEnd(34)} ${goal.padEnd(18)} ${met}`);
+  console.log(`In the browser: ${version}, ${os.cpus().length} cores, ${os.cpus()[0].model}; ` +
+    `load average ${loadStart} at start, ${loadEnd} at end`);
+  row('Measure', 'Figure', 'Goal', 'Met');
+  row('Payload, gzip -9 per file, without fonts/', `${size.gzipped} bytes (${size.raw} raw)`,
+    `<= ${kPayloadGoalBytes} bytes`, yes(size.gzipped <= kPayloadGoalBytes));
+  console.log(`    ${size.parts.join(', ')}`);
+  row(`Load to first complete paint, median of ${kLoads}`,
+    `${lab3.toFixed(1)} ms (empty page ${empty.toFixed(1)} ms)`, '(ratio)', `${(lab3 / empty).toFixed(1)} x`);
+  for (const run of runs) {
+    row(`Half H = ${run.h} ms: |half - H| median / max`,
+      `${run.median.toFixed(2)} / ${run.max.toFixed(2)} ms (${run.count} halves)`, '<= 1 / <= 4 ms',
+      yes(run.median <= 1 && run.max <= 4));
+    row('  95th percentile', `${run.p95.toFixed(2)} ms`);
+    row('  live diagram redrawn: median / max per handler',
+      `${run.diagramMedian.toFixed(2)} / ${run.diagramMax.toFixed(2)} ms`);
+  }
+  row(`Idle ${quiet.seconds.toFixed(1)} s after a run: timer and frame callbacks`, String(quiet.callbacks), '0',
+    yes(quiet.callbacks === 0));
+  process.exitCode = size.gzipped <= kPayloadGoalBytes && quiet.callbacks === 0 ? 0 : 1;
+} finally {
+  await browser.close();
+  server.close();
+  emptyServer.close();
+  rmSync(emptyDir, { recursive: true, force: true });
+}
