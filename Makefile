@@ -1,18 +1,18 @@
 # Two commands for a fresh Debian 12 machine: `make run` and `make test`.
 # Missing Debian packages are installed first (as root, or through sudo).
 
-BUILD      ?= build
-BUILD_SAN  ?= build-sanitize
-BUILD_FUZZ ?= build-fuzz
-BUILD_BENCH ?= build-bench
-BUILD_PACKAGE ?= build-package
-BUILD_WEB  ?= build-web
+# Each build folder is a preset of CMakePresets.json (plain, sanitize, fuzz,
+# bench, package, web); the folders are named there.
+BUILD      := build
+BUILD_SAN  := build-sanitize
+BUILD_FUZZ := build-fuzz
+BUILD_BENCH := build-bench
+BUILD_PACKAGE := build-package
+BUILD_WEB  := build-web
 WEB_PORT   ?= 8080
 FUZZ_SECONDS ?= 600
-BUILD_TYPE ?= RelWithDebInfo
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
-CMAKE_GEN  := -G Ninja
 
 # Everything the build, the tests and the window need, by Debian package name.
 # dbus-x11 (dbus-launch) lets the test of a start without a session bus fail.
@@ -31,8 +31,6 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The browser edition and its tests need these; npm comes with nodejs where
 # nodejs is not Debian's own, so it is installed only when missing.
 WEB_PACKAGES := emscripten node-acorn nodejs chromium fonts-dejavu-extra
-# Emscripten's JS optimizer finds acorn only here.
-EM_ENV := NODE_PATH=/usr/share/nodejs
 
 # Only `make bench` needs these.
 BENCH_PACKAGES := strace
@@ -42,7 +40,7 @@ PACKAGE_PACKAGES := dpkg-dev file lintian
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps fuzz-deps build build-sanitize run test test-plain test-sanitize fuzz bench-deps bench package-deps package install clean \
-        web-deps web web-test-deps run-web bench-web
+        web-deps web web-test-deps run-web bench-web screenshots
 
 all: build
 
@@ -79,23 +77,25 @@ web-deps:
 	    DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends npm; }
 
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake --preset plain
 
 $(BUILD_SAN)/build.ninja: | deps
-	cmake -S . -B $(BUILD_SAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DLAB3_SANITIZE=ON
+	cmake --preset sanitize
 
 build: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build --preset plain -j $(JOBS)
 
 build-sanitize: deps $(BUILD_SAN)/build.ninja
-	cmake --build $(BUILD_SAN) -j $(JOBS)
+	cmake --build --preset sanitize -j $(JOBS)
 
-# The browser edition: a static site folder in $(BUILD_WEB)/site.
+# The browser edition: a static site folder in $(BUILD_WEB)/site. The web
+# preset names Debian's emscripten toolchain file and sets NODE_PATH to
+# /usr/share/nodejs, where emscripten's JS optimizer finds acorn.
 $(BUILD_WEB)/build.ninja: | web-deps
-	$(EM_ENV) emcmake cmake -S . -B $(BUILD_WEB) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake --preset web
 
 web: web-deps $(BUILD_WEB)/build.ninja
-	$(EM_ENV) cmake --build $(BUILD_WEB) -j $(JOBS)
+	cmake --build --preset web -j $(JOBS)
 	@echo "The page is in $(BUILD_WEB)/site: copy that folder to any static web server."
 
 # The browser tests' npm packages, exactly as locked (puppeteer-core, which
@@ -112,6 +112,10 @@ web-test-deps: web/node_modules/.package-lock.json
 run-web: web
 	node web/serve.mjs $(BUILD_WEB)/site $(WEB_PORT)
 
+# Renders the README's pictures of the window (docs/window*.png).
+screenshots: build
+	tools/screenshot.sh
+
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
 	    echo "make run: no display found (DISPLAY and WAYLAND_DISPLAY are unset); run it from a desktop session."; \
@@ -127,19 +131,17 @@ run: build
 test: test-plain test-sanitize
 
 test-plain: build web web-test-deps
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(BUILD_WEB) --output-on-failure
+	ctest --preset plain -j $(JOBS)
+	ctest --preset web
 
 test-sanitize: build-sanitize
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	    ctest --test-dir $(BUILD_SAN) --output-on-failure -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
 
 # Fuzzes the speed field's text rules for FUZZ_SECONDS. New finds go to
 # $(BUILD_FUZZ)/corpus; tests/fuzz/corpus is only read, as the seed.
 fuzz: deps fuzz-deps
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DLAB3_FUZZ=ON -DLAB3_BUILD_UI=OFF
-	cmake --build $(BUILD_FUZZ) --target fuzz_speedtext -j $(JOBS)
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
 	mkdir -p $(BUILD_FUZZ)/corpus
 	./$(BUILD_FUZZ)/tests/fuzz/fuzz_speedtext -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -dict=tests/fuzz/speedtext.dict -artifact_prefix=$(BUILD_FUZZ)/ \
@@ -150,8 +152,8 @@ fuzz: deps fuzz-deps
 # alone runs only that part); README.md (Measured) holds the figures,
 # bench/RESULTS.md how each is taken.
 bench: deps bench-deps
-	cmake -S . -B $(BUILD_BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD_BENCH) --target lab3 lab3layout minimalwindow bench_timing bench_xprobe -j $(JOBS)
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
 	QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bench/run_bench.sh $(BUILD_BENCH)
 	$(MAKE) bench-web
 
@@ -160,13 +162,13 @@ bench-web: web web-test-deps
 
 # Builds the Debian package in its own folder with Debian's usual build
 # flags and hardening, then checks it with lintian (errors and warnings fail).
+# A preset holds fixed values only, so dpkg-buildflags' output is given here.
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 package: deps package-deps
-	cmake -S . -B $(BUILD_PACKAGE) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=None \
+	cmake --preset package \
 	    -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
-	    -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
-	    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
-	cmake --build $(BUILD_PACKAGE) --target lab3 lab3-trace lab3_icon lab3_manpage lab3_changelog -j $(JOBS)
+	    -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
+	cmake --build --preset package -j $(JOBS)
 	cd $(BUILD_PACKAGE) && cpack
 	lintian --info --display-info --fail-on error,warning $(BUILD_PACKAGE)/lab3_*.deb
 

@@ -3,9 +3,9 @@
 // the focus, and its resident memory before the paste, with the text and
 // after the text is replaced.
 //   bench_longpaste LAB3_BINARY [SECONDS] [MEGABYTES]
-#include "lab3process.h"
-#include "wmping.h"
-#include "xdisplay.h"
+#include "support/lab3process.h"
+#include "support/wmping.h"
+#include "support/xdisplay.h"
 
 #include "schematic/layouttable.h"
 

@@ -22,12 +22,16 @@ echo
 mv -f "$out/idle.txt.new" "$out/idle.txt" 2>/dev/null
 echo
 "$out/bench_xprobe" startup $launches "$build/app/lab3" "$out/minimalwindow" --results "$out/startup.txt" || status=1
+echo
+"$out/bench_longpaste" "$build/app/lab3" 10 10 > "$out/longpaste.txt.new" || status=1
+mv -f "$out/longpaste.txt.new" "$out/longpaste.txt" 2>/dev/null
+cat "$out/longpaste.txt" 2>/dev/null
 
 load_end=$(cut -d' ' -f1-3 /proc/loadavg)
 echo
 echo "Summary: $(nproc) cores, ${cpu}, Qt $(awk '$1 == "qt.version" { print $2 }' "$out/timing.txt")," \
      "load average ${load_start} at start, ${load_end} at end"
-cat "$out/timing.txt" "$out/idle.txt" "$out/startup.txt" 2>/dev/null | awk '
+cat "$out/timing.txt" "$out/idle.txt" "$out/startup.txt" "$out/longpaste.txt" 2>/dev/null | awk '
     { v[$1] = $2 }
     function yes(ok) { return ok ? "yes" : "NO" }
     function row(what, value, goal, met) { printf "  %-46s %-34s %-16s %s\n", what, value, goal, met }
@@ -76,5 +80,12 @@ cat "$out/timing.txt" "$out/idle.txt" "$out/startup.txt" 2>/dev/null | awk '
             sprintf("%.0f / %.0f ms = %.2fx", lf, mf, mf ? lf / mf : 0), "<= 1.3x", yes(mf && lf / mf <= 1.3))
         row("Peak resident memory, lab3 / minimal",
             sprintf("%.1f / %.1f MiB = %.2fx", lr, mr, mr ? lr / mr : 0), "<= 1.3x", yes(mr && lr / mr <= 1.3))
+        p = "longpaste."
+        row(sprintf("%d MB pasted, field focused: ping median / max", v[p "megabytes"]),
+            sprintf("%.1f / %.1f ms (%d pings)", v[p "ping.median_ms"], v[p "ping.max_ms"], v[p "pings"]),
+            "<= 50 ms", yes(v[p "pings"] > 0 && v[p "ping.max_ms"] <= 50))
+        row("  resident before / with the text / replaced",
+            sprintf("%.1f / %.1f / %.1f MiB", v[p "rss.before_kb"] / 1024, v[p "rss.pasted_kb"] / 1024,
+                    v[p "rss.replaced_kb"] / 1024), "back to before", "")
     }'
 exit $status

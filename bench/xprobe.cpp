@@ -13,8 +13,9 @@
 // is taken from one unmeasured launch first. The same rule serves every
 // program.
 #include "stats.h"
+#include "support/x11window.h"
+
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -48,7 +49,6 @@ constexpr double kSettleSampleMs = 200;
 constexpr double kLingerMs = 500;          // kept open after its first frame, so later start-up work counts
 constexpr double kExitTimeoutMs = 10000;
 constexpr double kReapPollMs = 5;
-constexpr std::uint32_t kRgbMask = 0xffffff;
 constexpr double kKiBPerMiB = 1024;
 
 double nowMs()
@@ -71,22 +71,7 @@ using Pixels = std::vector<std::uint32_t>;
 // The window's content as 0xRRGGBB per pixel; empty when it cannot be read.
 Pixels capture(Display *display, Window window, unsigned width, unsigned height)
 {
-    XImage *image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
-    if (!image)
-        return {};
-    Pixels pixels(std::size_t(width) * height);
-    for (unsigned row = 0; row < height; ++row) {
-        if (image->bits_per_pixel == 32) {
-            const auto *line = reinterpret_cast<const std::uint32_t *>(image->data + row * image->bytes_per_line);
-            for (unsigned column = 0; column < width; ++column)
-                pixels[row * width + column] = line[column] & kRgbMask;
-        } else {
-            for (unsigned column = 0; column < width; ++column)
-                pixels[row * width + column] = std::uint32_t(XGetPixel(image, int(column), int(row))) & kRgbMask;
-        }
-    }
-    XDestroyImage(image);
-    return pixels;
+    return lab3::x11::readBack(display, window, 0, 0, width, height);
 }
 
 bool matches(const Pixels &shown, const Pixels &settled)
@@ -97,19 +82,6 @@ bool matches(const Pixels &shown, const Pixels &settled)
     for (std::size_t i = 0; i < shown.size(); ++i)
         differing += shown[i] != settled[i];
     return double(differing) <= kFrameTolerance * double(shown.size());
-}
-
-void askToClose(Display *display, Window window)
-{
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
 }
 
 struct Launch {
@@ -164,7 +136,7 @@ public:
             } else {
                 launch.settled = waitForSettled(window, width, height);
             }
-            askToClose(display_, window);
+            lab3::x11::requestClose(display_, window);
         }
         reap(pid, launch);
         return launch;
@@ -309,10 +281,9 @@ int flips(Display *display, Window window, int x, int y, double spanMs)
     int changes = 0;
     const double start = nowMs();
     while (nowMs() - start < spanMs) {
-        XImage *image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-        if (image) {
-            const auto pixel = std::uint32_t(XGetPixel(image, 0, 0)) & kRgbMask;
-            XDestroyImage(image);
+        const Pixels one = lab3::x11::readBack(display, window, x, y, 1, 1);
+        if (!one.empty()) {
+            const std::uint32_t pixel = one.front();
             changes += !first && pixel != last;
             first = false;
             last = pixel;
@@ -359,7 +330,7 @@ int main(int argc, char *argv[])
         status = flips(display, std::strtoul(argv[2], nullptr, 0), std::atoi(argv[3]), std::atoi(argv[4]),
                        std::atof(argv[5]));
     } else if (command == "close" && argc == 3) {
-        askToClose(display, std::strtoul(argv[2], nullptr, 0));
+        lab3::x11::requestClose(display, std::strtoul(argv[2], nullptr, 0));
         status = 0;
     } else {
         status = usage();

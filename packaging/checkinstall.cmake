@@ -7,7 +7,7 @@
 # reported (SEND_ERROR), and any of them makes the script exit non-zero.
 # Run by ctest (test "install"); the -D arguments come from CMakeLists.txt.
 
-foreach(var BUILD_DIR PREFIX BINDIR DATADIR MANDIR APP_ID BINARY ICON_SIZE LAUNCHER X11PROBE)
+foreach(var BUILD_DIR PREFIX BINDIR DATADIR MANDIR APP_ID BINARY ICON_SIZE LAUNCHER X11CLOSE)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "checkinstall: -D ${var}=... is missing")
     endif()
@@ -163,7 +163,7 @@ foreach(page IN ITEMS ${manpage} ${trace_manpage})
 endforeach()
 
 # The menu entry as a desktop starts it.
-execute_process(COMMAND "${LAUNCHER}" "${PREFIX}/${desktop_entry}" "${PREFIX}/${binary}" "${X11PROBE}"
+execute_process(COMMAND "${LAUNCHER}" "${PREFIX}/${desktop_entry}" "${PREFIX}/${binary}" "${X11CLOSE}"
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message(STATUS "launching the menu entry (exit ${rc}):\n${out}${err}")
 if(NOT rc EQUAL 0)

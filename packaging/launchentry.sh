@@ -2,9 +2,9 @@
 # Starts an installed menu entry through GIO, as a desktop's menu does, with a
 # PATH that lacks the install prefix; the window of the installed program must
 # appear. Then closes it as its close box does. Runs inside xvfb-run.
-#   launchentry.sh ENTRY.desktop PROGRAM X11PROBE
+#   launchentry.sh ENTRY.desktop PROGRAM X11CLOSE
 set -uo pipefail
-entry=$1 program=$2 probe=$3
+entry=$1 program=$2 close=$3
 
 fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
 
@@ -21,7 +21,7 @@ pid=$(xdotool getwindowpid "$win")
     fail "the window belongs to $(readlink -f "/proc/$pid/exe"), not $program"
 echo "window $win of $program (pid $pid)"
 
-"$probe" close "$win" || fail "could not send the close request"
+"$close" "$win" || fail "could not send the close request"
 for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || exit 0
     sleep 0.1

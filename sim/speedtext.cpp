@@ -130,15 +130,6 @@ std::int32_t stepValue(std::string_view text, StepDirection direction,
     return boundCheck(static_cast<std::int32_t>(next), settings);
 }
 
-std::optional<std::string> steppedText(std::string_view text, StepDirection direction,
-                                       const SpeedFieldSettings &settings)
-{
-    std::string next = formatSpeed(stepValue(text, direction, settings));
-    if (next == text)
-        return std::nullopt;
-    return next;
-}
-
 bool acceptsTypedChar(char32_t ch, char32_t decimalSeparator)
 {
     if (ch >= U'0' && ch <= U'9')

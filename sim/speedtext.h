@@ -50,11 +50,6 @@ std::string formatSpeed(std::int32_t value);
 std::int32_t stepValue(std::string_view text, StepDirection direction,
                        const SpeedFieldSettings &settings);
 
-// The text a step writes, or nullopt when that is the text already shown: the
-// field then keeps its text and raises no change event.
-std::optional<std::string> steppedText(std::string_view text, StepDirection direction,
-                                       const SpeedFieldSettings &settings);
-
 // The typing filter: digits, "+", "-", the decimal separator and control
 // characters other than Enter (CR, and LF) get through; all else is refused.
 bool acceptsTypedChar(char32_t ch, char32_t decimalSeparator);

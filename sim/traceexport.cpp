@@ -126,12 +126,17 @@ std::string vcdValue(const TraceSignal &signal, std::uint32_t value)
 {
     if (signal.kind != SignalKind::number)
         return std::string(1, value ? '1' : '0') + vcdCode(static_cast<std::size_t>(&signal - kSignals));
-    std::string bits;
-    for (std::uint32_t rest = value; rest != 0; rest >>= 1)
-        bits.insert(bits.begin(), (rest & 1) ? '1' : '0');
-    if (bits.empty())
-        bits = "0";
-    return 'b' + bits + ' ' + vcdCode(static_cast<std::size_t>(&signal - kSignals));
+    // Binary, most significant digit first, without leading zeros. Built by
+    // appending: GCC 12 warns falsely (-Wrestrict) on string inserts here.
+    std::string change = "b";
+    int top = 31;
+    while (top > 0 && ((value >> top) & 1) == 0)
+        --top;
+    for (int bit = top; bit >= 0; --bit)
+        change += ((value >> bit) & 1) ? '1' : '0';
+    change += ' ';
+    change += vcdCode(static_cast<std::size_t>(&signal - kSignals));
+    return change;
 }
 
 } // namespace

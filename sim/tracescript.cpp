@@ -33,7 +33,14 @@ std::pair<std::string_view, std::string_view> splitWord(std::string_view text)
     return {text.substr(0, end), trim(text.substr(end))};
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text)
+{
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "'" + string.
+    std::string out = "'";
+    out += text;
+    out += '\'';
+    return out;
+}
 
 std::optional<ScriptAction::Kind> kindNamed(std::string_view word)
 {

@@ -4,8 +4,8 @@
 # docs/window-running-safe.png (the same in the colour-safe inks).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD=${BUILD:-build}
-[ -f "$BUILD/build.ninja" ] || cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+BUILD=build  # the plain preset's folder
+[ -f "$BUILD/build.ninja" ] || cmake --preset plain
 cmake --build "$BUILD" --target lab3shot
 mkdir -p docs
 export QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0

@@ -7,5 +7,5 @@ build=${1:-build}
 cd "$(dirname "$0")/.."
 
 cmake --build "$build" --target lab3-trace
-echo "0 start; 1000 speed 200; 3000 stop; 3500 end" | "$build/tools/lab3-trace" - -o docs/timing-diagram.svg
+echo "0 start; 1000 speed 200; 3000 stop; 3500 end" | "$build/lab3-trace/lab3-trace" - -o docs/timing-diagram.svg
 rsvg-convert -w 1200 -b white -o docs/timing-diagram.png docs/timing-diagram.svg

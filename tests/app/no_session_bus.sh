@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # With no session bus (plain Xvfb, a bare X session) the program starts
 # nothing that outlives it and writes nothing: no D-Bus autolaunch.
-#   no_session_bus.sh LAB3 X11PROBE   (inside xvfb-run)
+#   no_session_bus.sh LAB3 X11CLOSE   (inside xvfb-run)
 set -uo pipefail
-lab3=$1 probe=$2
+lab3=$1 close=$2
 home=$(mktemp -d)
 fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null; rm -rf "$home"; exit 1; }
 
@@ -17,7 +17,7 @@ pid=$!
 win=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name '^Lab3Form$' | head -n 1)
 [ -n "$win" ] || fail "no window titled Lab3Form"
 sleep 1 # as long as a user would take to look
-"$probe" close "$win" || fail "could not send the close request"
+"$close" "$win" || fail "could not send the close request"
 wait "$pid"
 status=$?
 [ "$status" = 0 ] || fail "exit code $status"

@@ -3,9 +3,9 @@
 # a few halves, then the window is closed as by its close box (close) or the
 # process gets SIGTERM (term). The trace file must then be complete, and the
 # halves it recorded must last the half-period the window's field shows.
-#   run_trace.sh LAB3 X11PROBE WORKDIR close|term
+#   run_trace.sh LAB3 X11CLOSE WORKDIR close|term
 set -uo pipefail
-lab3=$1 probe=$2 dir=$3 mode=$4
+lab3=$1 close=$2 dir=$3 mode=$4
 
 export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0
 
@@ -36,7 +36,7 @@ xdotool mousemove --window "$win" 596 244 click 1
 sleep 3
 
 if [ "$mode" = close ]; then
-    "$probe" close "$win" || fail "could not send the close request"
+    "$close" "$win" || fail "could not send the close request"
 else
     kill -TERM "$pid"
 fi

@@ -19,7 +19,7 @@ using lab3::State;
 using lab3::kIndicators;
 
 // m, m1, circle, arow_l, arow_r during a red half.
-constexpr lab3::e2e::Shown kRedHalf{State::green, State::green_red, State::red, State::green, State::red};
+using lab3::testsupport::kRedHalf;
 
 int expectedRed()
 {

@@ -1,5 +1,7 @@
 #include "schematic.h"
 
+#include "support/schematicplaces.h"
+
 #include "schematic/layouttable.h"
 #include "schematic/pictures.h"
 #include "ui/schematicqt.h"
@@ -14,43 +16,7 @@ namespace lab3::e2e {
 
 namespace {
 
-// The blocks of the schematic: every panel on the window, by name.
-struct Block {
-    std::string_view name;
-    QRect rect;
-};
-
-std::vector<Block> blocks()
-{
-    std::vector<Block> result;
-    for (const ComponentRecord &record : componentRecords())
-        if (record.kind == ComponentKind::Panel && record.parent == windowRecord().name)
-            result.push_back({record.name, toQRect(windowRect(record))});
-    return result;
-}
-
-// An indicator's picture slot in window coordinates and the block it lies
-// on: the lamp's lies on the OBJ block, the rest on the window.
-struct Slot {
-    QRect rect;
-    std::optional<std::string_view> onBlock;
-};
-
-// Looked up once: the checks run for every pixel, in the middle of 400 ms halves.
-const Slot &slotOf(Indicator indicator)
-{
-    static const std::map<Indicator, Slot> byIndicator = [] {
-        std::map<Indicator, Slot> result;
-        for (Indicator each : kIndicators) {
-            const ComponentRecord &record = slotRecord(each);
-            const bool onWindow = record.parent == windowRecord().name;
-            result[each] = {toQRect(windowRect(record)),
-                            onWindow ? std::nullopt : std::optional<std::string_view>(record.parent)};
-        }
-        return result;
-    }();
-    return byIndicator.at(indicator);
-}
+using testsupport::slotOf;
 
 using Part = SamplePoint::Part;
 
@@ -115,10 +81,10 @@ QRect slotRect(Indicator indicator)
 
 bool isCovered(Indicator indicator, QPoint windowPixel)
 {
-    static const std::vector<Block> kBlocks = blocks();
-    const Slot &slot = slotOf(indicator);
-    return std::any_of(kBlocks.begin(), kBlocks.end(), [&](const Block &block) {
-        return block.name != slot.onBlock && block.rect.contains(windowPixel);
+    const testsupport::Slot &slot = slotOf(indicator);
+    const auto &blocks = testsupport::blockRects();
+    return std::any_of(blocks.begin(), blocks.end(), [&](const auto &block) {
+        return block.first != slot.block && block.second.contains(windowPixel);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim/indicators.h"
+#include "support/runstates.h"
 
 #include <QImage>
 #include <QPoint>
@@ -18,7 +19,7 @@ namespace lab3::e2e {
 // colours its pixels must have in each state.
 
 // One state per indicator, in the order m, m1, circle, arow_l, arow_r.
-using Shown = std::array<State, kIndicators.size()>;
+using Shown = testsupport::States;
 
 // The picture slot of an indicator, in window coordinates.
 QRect slotRect(Indicator indicator);

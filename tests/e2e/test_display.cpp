@@ -2,9 +2,9 @@
 // whole-number rounding of fractional scales, placement on small screens and
 // the window's icon. Run under xvfb-run with the screen sizes named in
 // CMakeLists.txt.
-#include "lab3process.h"
+#include "support/lab3process.h"
 #include "schematic.h"
-#include "xdisplay.h"
+#include "support/xdisplay.h"
 
 #include "schematic/colours.h"
 

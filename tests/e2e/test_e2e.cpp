@@ -1,9 +1,9 @@
 // The real program under Xvfb, driven with real X input and checked by the
 // pixels it puts on the screen.
-#include "lab3process.h"
+#include "support/lab3process.h"
 #include "schematic.h"
-#include "wmping.h"
-#include "xdisplay.h"
+#include "support/wmping.h"
+#include "support/xdisplay.h"
 
 #include "schematic/colours.h"
 #include "schematic/layouttable.h"
@@ -62,12 +62,11 @@ constexpr milliseconds kExitTimeout{10s};
 constexpr milliseconds kClipboardTimeout{3s};
 constexpr milliseconds kPoll{2};
 
-using S = State;
-constexpr Shown kAllBlack{S::black, S::black, S::black, S::black, S::black};
-constexpr Shown kStartDelayShown{S::black, S::black, S::green, S::green, S::black};
-constexpr Shown kBusesShown{S::green, S::green_green, S::green, S::green, S::black};
-constexpr Shown kGreenHalf{S::green, S::green_green, S::green, S::green, S::green};
-constexpr Shown kRedHalf{S::green, S::green_red, S::red, S::green, S::red};
+using testsupport::kAllBlack;
+using testsupport::kAfterStart;
+using testsupport::kAfterDelay;
+using testsupport::kGreenHalf;
+using testsupport::kRedHalf;
 
 // One row of a normal run: what turns the display into `shown`, seen at one
 // indicator's watch point, and how long the row lasts.
@@ -81,8 +80,8 @@ struct RunStep {
 };
 
 constexpr RunStep kNormalRun[] = {
-    {"Start", Indicator::circle, kGreen, kStartDelayShown, "start delay", kStartDelay},
-    {"Timer1 tick", Indicator::m, kGreen, kBusesShown, "buses lit, before the first half", kDefaultHalf},
+    {"Start", Indicator::circle, kGreen, kAfterStart, "start delay", kStartDelay},
+    {"Timer1 tick", Indicator::m, kGreen, kAfterDelay, "buses lit, before the first half", kDefaultHalf},
     {"Timer2 tick", Indicator::arow_r, kGreen, kGreenHalf, "first green half", kDefaultHalf},
     {"Timer3 tick", Indicator::circle, kRed, kRedHalf, "red half", kDefaultHalf},
     {"Timer2 tick", Indicator::circle, kGreen, kGreenHalf, "green half", kDefaultHalf},
@@ -249,10 +248,12 @@ TEST_F(Lab3EndToEnd, EnterAtFirstShowClicksStart)
     x_.tap(XK_Return);
     const auto lit = waitForColour(watchPoint(Indicator::circle), kGreen, kChangeTimeout);
     ASSERT_TRUE(lit) << "Enter did not start the cycle";
-    checkAt(*lit + kStartDelay / 2, kStartDelayShown, "start delay after Enter");
+    checkAt(*lit + kStartDelay / 2, kAfterStart, "start delay after Enter");
     const auto buses = waitForColour(watchPoint(Indicator::m), kGreen, kChangeTimeout);
     ASSERT_TRUE(buses) << "the start delay did not end";
     expectLasts("start delay after Enter", *buses - *lit, kStartDelay);
+    // A cycle started from the keyboard ends as any other does.
+    expectCloseExitsWithZero();
 }
 
 TEST_F(Lab3EndToEnd, StartRunsTheCycleTypedSpeedRetimesItStopBlacksItOut)
@@ -454,7 +455,7 @@ TEST_F(Lab3EndToEnd, ATenMegabytePasteKeepsTheWindowResponsive)
 #endif
 }
 
-TEST_F(Lab3EndToEnd, ToolkitOptionsOnTheCommandLineChangeNothing)
+TEST_F(Lab3EndToEnd, ToolkitOptionsAndOtherArgumentsChangeNothing)
 {
     const QRect client(QPoint(0, 0), kSchematicExtent);
     const QImage plain = x_.grab(window_, client);
@@ -470,6 +471,8 @@ TEST_F(Lab3EndToEnd, ToolkitOptionsOnTheCommandLineChangeNothing)
         {"-qwindowtitle", "Other"}, {"-title", "Other"},          {"-name", "other", "-title", "Other"},
         {"-geometry", "300x200+5+5"}, {"-qwindowgeometry", "300x200+5+5"}, {"-platform", "offscreen"},
         {"-style", "windows"},
+        // Arguments nobody reads, as a launcher may pass them.
+        {"--ignored", "argument"},
     };
     for (const auto &arguments : rows) {
         std::string what;

@@ -4,6 +4,7 @@
 // std::from_chars, and the checks that hold the field's rules against it.
 // Shared by the fuzzer and by the corpus replay of the normal test run.
 
+#include "sim/speedfield.h"
 #include "sim/speedtext.h"
 
 #include <algorithm>
@@ -138,9 +139,14 @@ inline std::string findMismatch(std::string_view text)
     const std::string plain(buffer.data(), written.ptr);
     if (formatSpeed(up) != plain || parseSpeedText(plain) != up)
         return "format " + std::to_string(up);
-    const std::optional<std::string> rewritten = steppedText(text, StepDirection::Up, stored);
+    // The field writes a step's text only when it differs from the text shown.
+    std::optional<std::string> rewritten;
+    SpeedField field([](const std::string &) {});
+    field.textEdited(text);
+    field.setWriteText([&rewritten](const std::string &written) { rewritten = written; });
+    field.step(StepDirection::Up);
     if (rewritten != (plain == text ? std::nullopt : std::optional<std::string>(plain)))
-        return "steppedText " + describe(text);
+        return "step text " + describe(text);
 
     const std::int64_t interval = value < 0 ? (std::int64_t{1} << 32) + value : value;
     if (std::int64_t{toInterval(value)} != interval)

@@ -147,6 +147,46 @@ TEST_P(PictureCounts, HasItsSizeAndExactColourCounts)
 INSTANTIATE_TEST_SUITE_P(AllThirteen, PictureCounts, ::testing::ValuesIn(kPictureCases),
                          [](const auto &info) { return std::string(name(info.param.picture)); });
 
+// A change of state repaints exactly these pixels of one picture, each from
+// one colour to another.
+struct ChangeCase {
+    const char *name;
+    Picture from;
+    Picture to;
+    std::size_t count;
+    Rgb fromColour;
+    Rgb toColour;
+};
+
+void PrintTo(const ChangeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const ChangeCase kChangeCases[] = {
+    // Bus: every ink pixel, the lettering stays black.
+    {"BusGreenChangesExactlyTheInk", Picture::m_black, Picture::m_green, 6982, kBlack, kGreen},
+    {"CounterLinkGreenChangesEveryInkPixel", Picture::m1_black, Picture::m1_green_green, 455, kBlack, kGreen},
+    {"CounterLinkRedHalfChangesExactlyTheOutputWire", Picture::m1_green_green, Picture::m1_green_red, 273, kGreen,
+     kRed},
+};
+
+class PictureChange : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(PictureChange, ChangesExactlyThesePixels)
+{
+    const ChangeCase &c = GetParam();
+    const auto diff = changes(drawPicture(c.from), drawPicture(c.to));
+    EXPECT_EQ(diff.size(), c.count);
+    for (const PixelChange &change : diff) {
+        EXPECT_EQ(change.from, c.fromColour);
+        EXPECT_EQ(change.to, c.toColour);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, PictureChange, ::testing::ValuesIn(kChangeCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST(PictureTable, CoversEveryPictureOnce)
 {
     std::vector<Picture> covered;
@@ -358,26 +398,6 @@ TEST(CounterLink, SlotEdgesOfThePictureAreSilver)
     expectArea(image, Area{43, 0, 45, 183}, kSilver);
 }
 
-TEST(CounterLink, RedHalfChangesExactlyTheOutputWire)
-{
-    const auto diff = changes(drawPicture(Picture::m1_green_green), drawPicture(Picture::m1_green_red));
-    EXPECT_EQ(diff.size(), 273u);
-    for (const PixelChange &change : diff) {
-        EXPECT_EQ(change.from, kGreen);
-        EXPECT_EQ(change.to, kRed);
-    }
-}
-
-TEST(CounterLink, GreenChangesEveryInkPixel)
-{
-    const auto diff = changes(drawPicture(Picture::m1_black), drawPicture(Picture::m1_green_green));
-    EXPECT_EQ(diff.size(), 455u);
-    for (const PixelChange &change : diff) {
-        EXPECT_EQ(change.from, kBlack);
-        EXPECT_EQ(change.to, kGreen);
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Bus picture
 
@@ -386,16 +406,6 @@ protected:
     const PixelBuffer black = drawPicture(Picture::m_black);
     const PixelBuffer green = drawPicture(Picture::m_green);
 };
-
-TEST_F(BusPicture, GreenChangesExactlyTheInk)
-{
-    const auto diff = changes(black, green);
-    EXPECT_EQ(diff.size(), 6982u);
-    for (const PixelChange &change : diff) {
-        EXPECT_EQ(change.from, kBlack);
-        EXPECT_EQ(change.to, kGreen);
-    }
-}
 
 TEST_F(BusPicture, MarginsAreSilver)
 {

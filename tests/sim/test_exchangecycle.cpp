@@ -1,10 +1,14 @@
 #include "cycleoracle.h"
 #include "cyclefixture.h"
+#include "support/runstates.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 using namespace lab3;
 using lab3::testing::CycleFixture;
@@ -13,12 +17,12 @@ using S = State;
 
 namespace {
 
-using States = std::array<State, 5>; // m, m1, circle, arow_l, arow_r
-constexpr States kAllBlack{S::black, S::black, S::black, S::black, S::black};
-constexpr States kAfterStart{S::black, S::black, S::green, S::green, S::black};
-constexpr States kAfterDelay{S::green, S::green_green, S::green, S::green, S::black};
-constexpr States kGreenHalf{S::green, S::green_green, S::green, S::green, S::green};
-constexpr States kRedHalf{S::green, S::green_red, S::red, S::green, S::red};
+using testsupport::States;
+using testsupport::kAllBlack;
+using testsupport::kAfterStart;
+using testsupport::kAfterDelay;
+using testsupport::kGreenHalf;
+using testsupport::kRedHalf;
 
 constexpr Phase kIdle{};
 constexpr Phase kDelay{true, false, false};
@@ -31,6 +35,30 @@ std::string describe(const States &states)
     for (State s : states)
         text += std::string(name(s)) + " ";
     return text;
+}
+
+// One moment of a timeline: what shows then, and, where given, the phase and
+// when one timer (index 0 to 2 for Timer1..3) falls due.
+struct Due {
+    std::size_t timer;
+    Millis at;
+};
+struct TimelineRow {
+    Millis time;
+    States states;
+    std::optional<Phase> phase = std::nullopt;
+    std::optional<Due> due = std::nullopt;
+};
+
+void expectRow(const CycleFixture &f, const TimelineRow &row)
+{
+    EXPECT_EQ(f.states(), row.states) << describe(f.states());
+    if (row.phase) {
+        EXPECT_EQ(f.cycle.phase(), *row.phase);
+    }
+    if (row.due) {
+        EXPECT_EQ(f.due()[row.due->timer], row.due->at) << "Timer" << row.due->timer + 1;
+    }
 }
 
 } // namespace
@@ -47,12 +75,7 @@ TEST_P(NormalRun, FollowsTheTimeline)
         f.speed(static_cast<std::int32_t>(h));
     EXPECT_EQ(f.cycle.timer1().interval(), 400u);
 
-    struct Row {
-        Millis time;
-        States states;
-        Phase phase;
-    };
-    const Row timeline[] = {
+    const TimelineRow timeline[] = {
         {0, kAfterStart, kDelay},
         {400, kAfterDelay, kGreenPending},
         {400 + h, kGreenHalf, kRedPending},
@@ -62,7 +85,7 @@ TEST_P(NormalRun, FollowsTheTimeline)
         {400 + 5 * h, kGreenHalf, kRedPending},
     };
     f.start();
-    for (const Row &row : timeline) {
+    for (const TimelineRow &row : timeline) {
         SCOPED_TRACE(row.time);
         // Just before the row's moment nothing has moved yet.
         if (row.time > 0) {
@@ -71,8 +94,7 @@ TEST_P(NormalRun, FollowsTheTimeline)
             EXPECT_EQ(f.states(), before);
             f.at(row.time);
         }
-        EXPECT_EQ(f.states(), row.states) << describe(f.states());
-        EXPECT_EQ(f.cycle.phase(), row.phase);
+        expectRow(f, row);
     }
     f.at(400 + 5 * h + h / 2);
     f.stop();
@@ -209,54 +231,62 @@ TEST(CycleEdgeCases, StartAgainBeforeTheDelayEndsAfterAStop)
     EXPECT_EQ(f.due()[0], 400u); // not moved by the second Start
 }
 
-TEST(CycleEdgeCases, StartDuringARedHalf)
-{
+// Start again in the middle of a half, at p: the half in course ends when it
+// was due (d), Timer1 ticks unseen at p + 400, and the halves go on from d.
+struct StartDuringAHalf {
+    const char *name;
+    TimelineRow before;               // at p, before the second Start
+    std::vector<TimelineRow> after;   // from p on, after it
+};
+
+void PrintTo(const StartDuringAHalf &c, std::ostream *os) { *os << c.name; }
+
+const StartDuringAHalf kStartsDuringAHalf[] = {
     // Timer2 due at d = 1600 (red half since 1200); Start at p = 1300.
+    {"RedHalf",
+     {1300, kRedHalf, std::nullopt, Due{1, 1600}},
+     {
+         {1300, {S::green, S::green_red, S::green, S::green, S::red}},
+         {1600, kGreenHalf, std::nullopt, Due{2, 2000}},
+         // p + 400: Timer1 ticks, nothing visible, Timer2 starts counting.
+         {1700, kGreenHalf, Phase{false, true, true}, Due{1, 2100}},
+         // d + 400: red half, Timer2 stays due at p + 800.
+         {2000, kRedHalf, kGreenPending, Due{1, 2100}},
+         {2100, kGreenHalf, std::nullopt, Due{2, 2500}},
+         {2500, kRedHalf, std::nullopt, Due{1, 2900}},
+     }},
+    // Timer3 due at d = 1200 (green half since 800); Start at p = 900.
+    {"GreenHalf",
+     {900, kGreenHalf},
+     {
+         {900, kGreenHalf},
+         {1200, kRedHalf, std::nullopt, Due{1, 1600}},
+         // p + 400
+         {1300, {S::green, S::green_green, S::red, S::green, S::red}, kGreenPending},
+         {1600, kGreenHalf, std::nullopt, Due{2, 2000}},
+     }},
+};
+
+class StartDuring : public ::testing::TestWithParam<StartDuringAHalf> {};
+
+TEST_P(StartDuring, KeepsTheHalfInCourseAndTheRhythm)
+{
+    const StartDuringAHalf &c = GetParam();
     CycleFixture f;
     f.start();
-    f.at(1300);
-    ASSERT_EQ(f.states(), kRedHalf);
-    ASSERT_EQ(f.due()[1], 1600u);
+    f.at(c.before.time);
+    expectRow(f, c.before);
+    ASSERT_FALSE(::testing::Test::HasFailure()) << "the run did not reach the half";
     f.start();
-    EXPECT_EQ(f.states(), (States{S::green, S::green_red, S::green, S::green, S::red}));
-    f.at(1600);
-    EXPECT_EQ(f.states(), kGreenHalf);
-    EXPECT_EQ(f.due()[2], 2000u);
-    f.at(1700); // p + 400: Timer1 ticks, nothing visible, Timer2 starts counting
-    EXPECT_EQ(f.states(), kGreenHalf);
-    EXPECT_EQ(f.cycle.phase(), (Phase{false, true, true}));
-    EXPECT_EQ(f.due()[1], 2100u);
-    f.at(2000); // d + 400: red half, Timer2 stays due at p + 800
-    EXPECT_EQ(f.states(), kRedHalf);
-    EXPECT_EQ(f.cycle.phase(), kGreenPending);
-    EXPECT_EQ(f.due()[1], 2100u);
-    f.at(2100);
-    EXPECT_EQ(f.states(), kGreenHalf);
-    EXPECT_EQ(f.due()[2], 2500u);
-    f.at(2500);
-    EXPECT_EQ(f.states(), kRedHalf);
-    EXPECT_EQ(f.due()[1], 2900u);
+    for (const TimelineRow &row : c.after) {
+        SCOPED_TRACE(row.time);
+        f.at(row.time);
+        expectRow(f, row);
+    }
 }
 
-TEST(CycleEdgeCases, StartDuringAGreenHalf)
-{
-    // Timer3 due at d = 1200 (green half since 800); Start at p = 900.
-    CycleFixture f;
-    f.start();
-    f.at(900);
-    ASSERT_EQ(f.states(), kGreenHalf);
-    f.start();
-    EXPECT_EQ(f.states(), kGreenHalf);
-    f.at(1200);
-    EXPECT_EQ(f.states(), kRedHalf);
-    EXPECT_EQ(f.due()[1], 1600u);
-    f.at(1300); // p + 400
-    EXPECT_EQ(f.states(), (States{S::green, S::green_green, S::red, S::green, S::red}));
-    EXPECT_EQ(f.cycle.phase(), kGreenPending);
-    f.at(1600);
-    EXPECT_EQ(f.states(), kGreenHalf);
-    EXPECT_EQ(f.due()[2], 2000u);
-}
+INSTANTIATE_TEST_SUITE_P(CycleEdgeCases, StartDuring, ::testing::ValuesIn(kStartsDuringAHalf),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CycleEdgeCases, SpeedChangeDuringAHalfRestartsItFromTheChange)
 {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,45 @@ TEST_F(FieldFixture, AStepToTheTextAlreadyShownWritesNothing)
     EXPECT_EQ(field.text(), "400");
     EXPECT_TRUE(written.empty());
     EXPECT_TRUE(changes.empty());
+}
+
+// A step writes its number in plain form, and only when that changes the text.
+TEST_F(FieldFixture, AStepWritesThePlainFormOnlyWhenTheTextChanges)
+{
+    SpeedFieldSettings stored;
+    SpeedFieldSettings bounded;
+    bounded.minValue = 0;
+    bounded.maxValue = 420;
+    SpeedFieldSettings still;
+    still.increment = 0;
+    struct Row {
+        const SpeedFieldSettings &settings;
+        const char *text;
+        StepDirection direction;
+        std::optional<std::string> written; // nothing: the text stays, no change event
+    };
+    const Row rows[] = {
+        {stored, "0400", StepDirection::Up, "420"},
+        {stored, "", StepDirection::Down, "-20"},
+        {stored, "2147483647", StepDirection::Up, "-2147483629"},
+        // Clamped back to the text already shown: nothing is written.
+        {bounded, "420", StepDirection::Up, std::nullopt},
+        // The same number in another spelling is still rewritten.
+        {bounded, "0420", StepDirection::Up, "420"},
+        {still, "400", StepDirection::Up, std::nullopt},
+        {still, "+400", StepDirection::Up, "400"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text);
+        field.settings() = row.settings;
+        field.textEdited(row.text);
+        written.clear();
+        changes.clear();
+        field.step(row.direction);
+        EXPECT_EQ(field.text(), row.written.value_or(row.text));
+        EXPECT_EQ(written, row.written ? std::vector<std::string>{*row.written} : std::vector<std::string>{});
+        EXPECT_EQ(changes.size(), row.written ? 1u : 0u);
+    }
 }
 
 TEST_F(FieldFixture, ChangeErrorsGoToTheReportFromEventsAndEscapeFromSetValue)

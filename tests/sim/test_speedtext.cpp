@@ -210,57 +210,56 @@ TEST(FormatSpeed, ReadsBackAsTheSameNumber)
 
 // ---- steps ----------------------------------------------------------------
 
+// The stored settings set no bounds (MinValue equals MaxValue); the bounded
+// ones clamp.
+const SpeedFieldSettings stored;
+const SpeedFieldSettings bounded = [] {
+    SpeedFieldSettings settings;
+    settings.minValue = 100;
+    settings.maxValue = 1000;
+    return settings;
+}();
+
 struct StepCase {
+    const SpeedFieldSettings &settings;
     std::string_view text;
     StepDirection direction;
     std::int32_t expected;
 };
 
-const StepCase kStoredSettingsSteps[] = {
-    {"400", StepDirection::Up, 420},
-    {"400", StepDirection::Down, 380},
-    {"0400", StepDirection::Up, 420},
-    {"+400", StepDirection::Down, 380},
-    {"$190", StepDirection::Up, 420},
-    {"", StepDirection::Up, 20},
-    {"", StepDirection::Down, -20},
-    {"-", StepDirection::Up, 20},
-    {"400 ", StepDirection::Down, -20},
-    {"0", StepDirection::Down, -20},
-    {"-20", StepDirection::Down, -40},
-    {"-10", StepDirection::Up, 10},
+const StepCase kSteps[] = {
+    // Without bounds: the increment added or subtracted.
+    {stored, "400", StepDirection::Up, 420},
+    {stored, "400", StepDirection::Down, 380},
+    {stored, "0400", StepDirection::Up, 420},
+    {stored, "+400", StepDirection::Down, 380},
+    {stored, "$190", StepDirection::Up, 420},
+    {stored, "", StepDirection::Up, 20},
+    {stored, "", StepDirection::Down, -20},
+    {stored, "-", StepDirection::Up, 20},
+    {stored, "400 ", StepDirection::Down, -20},
+    {stored, "0", StepDirection::Down, -20},
+    {stored, "-20", StepDirection::Down, -40},
+    {stored, "-10", StepDirection::Up, 10},
     // The ends of the range wrap around.
-    {"2147483647", StepDirection::Up, kMin + 19},
-    {"2147483640", StepDirection::Up, kMin + 12},
-    {"-2147483648", StepDirection::Down, kMax - 19},
-    {"2147483647", StepDirection::Down, kMax - 20},
+    {stored, "2147483647", StepDirection::Up, kMin + 19},
+    {stored, "2147483640", StepDirection::Up, kMin + 12},
+    {stored, "-2147483648", StepDirection::Down, kMax - 19},
+    {stored, "2147483647", StepDirection::Down, kMax - 20},
+    // With bounds: clamped.
+    {bounded, "990", StepDirection::Up, 1000},
+    {bounded, "1000", StepDirection::Up, 1000},
+    {bounded, "5000", StepDirection::Down, 980}, // read as 1000 first
+    {bounded, "110", StepDirection::Down, 100},
+    {bounded, "", StepDirection::Up, 120}, // unreadable starts at MinValue
+    {bounded, "", StepDirection::Down, 100},
 };
 
-TEST(StepValue, AddsOrSubtractsTheIncrementWithoutBounds)
+TEST(StepValue, AddsOrSubtractsTheIncrementThenTheBoundCheck)
 {
-    const SpeedFieldSettings stored;
-    for (const StepCase &c : kStoredSettingsSteps) {
-        SCOPED_TRACE(std::string(c.text));
-        EXPECT_EQ(stepValue(c.text, c.direction, stored), c.expected);
-    }
-}
-
-TEST(StepValue, ClampsWhenBoundsDiffer)
-{
-    SpeedFieldSettings bounded;
-    bounded.minValue = 100;
-    bounded.maxValue = 1000;
-    const StepCase cases[] = {
-        {"990", StepDirection::Up, 1000},
-        {"1000", StepDirection::Up, 1000},
-        {"5000", StepDirection::Down, 980},   // read as 1000 first
-        {"110", StepDirection::Down, 100},
-        {"", StepDirection::Up, 120},         // unreadable starts at MinValue
-        {"", StepDirection::Down, 100},
-    };
-    for (const StepCase &c : cases) {
-        SCOPED_TRACE(std::string(c.text));
-        EXPECT_EQ(stepValue(c.text, c.direction, bounded), c.expected);
+    for (const StepCase &c : kSteps) {
+        SCOPED_TRACE(std::string(c.text) + (&c.settings == &bounded ? " (bounded)" : ""));
+        EXPECT_EQ(stepValue(c.text, c.direction, c.settings), c.expected);
     }
 }
 
@@ -270,27 +269,6 @@ TEST(StepValue, UsesTheIncrementFromTheSettings)
     settings.increment = 7;
     EXPECT_EQ(stepValue("400", StepDirection::Up, settings), 407);
     EXPECT_EQ(stepValue("400", StepDirection::Down, settings), 393);
-}
-
-TEST(SteppedText, RewritesInPlainFormOnlyWhenTheTextChanges)
-{
-    const SpeedFieldSettings stored;
-    EXPECT_EQ(steppedText("0400", StepDirection::Up, stored), "420");
-    EXPECT_EQ(steppedText("", StepDirection::Down, stored), "-20");
-    EXPECT_EQ(steppedText("2147483647", StepDirection::Up, stored), "-2147483629");
-
-    SpeedFieldSettings bounded;
-    bounded.minValue = 0;
-    bounded.maxValue = 420;
-    // Clamped back to the text already shown: nothing is written.
-    EXPECT_EQ(steppedText("420", StepDirection::Up, bounded), std::nullopt);
-    // The same number in another spelling is still rewritten.
-    EXPECT_EQ(steppedText("0420", StepDirection::Up, bounded), "420");
-
-    SpeedFieldSettings still;
-    still.increment = 0;
-    EXPECT_EQ(steppedText("400", StepDirection::Up, still), std::nullopt);
-    EXPECT_EQ(steppedText("+400", StepDirection::Up, still), "400");
 }
 
 // ---- typing filter --------------------------------------------------------

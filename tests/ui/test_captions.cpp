@@ -2,6 +2,8 @@
 // silver window a text colour that does not read there gives way to black.
 #include "formfixture.h"
 
+#include "support/systempalette.h"
+
 #include "ui/label.h"
 
 #include <ostream>
@@ -33,14 +35,11 @@ class CaptionColours : public FormTest, public ::testing::WithParamInterface<The
 protected:
     void SetUp() override
     {
-        saved_ = QApplication::palette();
-        QPalette system = saved_;
-        system.setColor(QPalette::WindowText, QColor(GetParam().windowText));
-        system.setColor(QPalette::Button, QColor(GetParam().buttonFace));
-        QApplication::setPalette(system);
+        palette_.set({{QPalette::WindowText, QColor(GetParam().windowText)},
+                      {QPalette::Button, QColor(GetParam().buttonFace)}});
         FormTest::SetUp();
     }
-    void TearDown() override { QApplication::setPalette(saved_); }
+    void TearDown() override { palette_.restore(); }
 
     // Pixels of exactly `colour` in a label's box.
     static int pixelsOf(Label *label, QRgb colour)
@@ -53,7 +52,7 @@ protected:
         return count;
     }
 
-    QPalette saved_;
+    testsupport::SystemPalette palette_;
 };
 
 // Enough fully inked pixels that a bold caption was drawn in that colour.

@@ -2,6 +2,9 @@
 // window looks like where components meet.
 #include "formfixture.h"
 
+#include "support/schematicplaces.h"
+#include "support/systempalette.h"
+
 #include "schematic/layouttable.h"
 #include "ui/label.h"
 #include "ui/panel.h"
@@ -28,11 +31,11 @@ void PrintTo(const ComponentRecord &record, std::ostream *out) { *out << record.
 
 namespace {
 
-constexpr QRgb kWindowSilver = qRgb(192, 192, 192);
+using testsupport::kWindowSilver;
 // How far a stand-in face may take a label's width from the stored one.
 constexpr int kLabelWidthSlack = 7;
 
-QString qText(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+using testsupport::qText;
 
 bool isBlackPicture(std::string_view name)
 {
@@ -225,19 +228,16 @@ class SystemColours : public FormTest {
 protected:
     void SetUp() override
     {
-        saved_ = QApplication::palette();
-        QPalette system = saved_;
-        system.setColor(QPalette::Button, QColor(200, 220, 240));
-        system.setColor(QPalette::Light, QColor(250, 251, 252));
-        system.setColor(QPalette::Dark, QColor(90, 100, 110));
-        system.setColor(QPalette::Window, QColor(20, 30, 40));
-        system.setColor(QPalette::WindowText, QColor(0, 0, 0));
-        QApplication::setPalette(system);
+        palette_.set({{QPalette::Button, QColor(200, 220, 240)},
+                      {QPalette::Light, QColor(250, 251, 252)},
+                      {QPalette::Dark, QColor(90, 100, 110)},
+                      {QPalette::Window, QColor(20, 30, 40)},
+                      {QPalette::WindowText, QColor(0, 0, 0)}});
         FormTest::SetUp();
     }
-    void TearDown() override { QApplication::setPalette(saved_); }
+    void TearDown() override { palette_.restore(); }
 
-    QPalette saved_;
+    testsupport::SystemPalette palette_;
 };
 
 TEST_F(SystemColours, PanelCornersFollowTheBevelRule)

@@ -5,6 +5,9 @@
 // returned, and then changes no pixel outside the slots it changed.
 #include "formfixture.h"
 
+#include "support/schematicplaces.h"
+#include "support/systempalette.h"
+
 #include "schematic/layouttable.h"
 #include "schematic/pictures.h"
 #include "ui/picturecontrol.h"
@@ -27,8 +30,6 @@
 namespace lab3 {
 namespace {
 
-constexpr QRgb kWindowSilver = qRgb(192, 192, 192);
-
 // The system colours a run is painted with.
 struct Scheme {
     const char *name;
@@ -47,35 +48,11 @@ const Scheme kSchemes[] = {
 
 void PrintTo(const Scheme &scheme, std::ostream *out) { *out << scheme.name; }
 
-// The blocks: every panel on the window, by name.
-std::map<std::string_view, QRect> blocks()
-{
-    std::map<std::string_view, QRect> result;
-    for (const ComponentRecord &record : componentRecords())
-        if (record.kind == ComponentKind::Panel && record.parent == windowRecord().name)
-            result.emplace(record.name, toQRect(windowRect(record)));
-    return result;
-}
-const std::map<std::string_view, QRect> kBlocks = blocks();
-
-// Each indicator's slot in window pixels, and the block it lies on: the
-// lamp's lies on the OBJ block, the others on the window.
-struct Slot {
-    QRect rect;
-    std::optional<std::string_view> parent;
-};
-std::map<Indicator, Slot> slotsByIndicator()
-{
-    std::map<Indicator, Slot> result;
-    for (Indicator indicator : kIndicators) {
-        const ComponentRecord &record = slotRecord(indicator);
-        const bool onWindow = record.parent == windowRecord().name;
-        result[indicator] = {toQRect(windowRect(record)),
-                             onWindow ? std::nullopt : std::optional<std::string_view>(record.parent)};
-    }
-    return result;
-}
-const std::map<Indicator, Slot> kSlots = slotsByIndicator();
+using testsupport::kWindowSilver;
+using testsupport::qText;
+using testsupport::Slot;
+using testsupport::slotOf;
+const std::map<std::string_view, QRect> &kBlocks = testsupport::blockRects();
 
 // The normal run: which picture of m, m1, circle, arow_l and arow_r shows
 // after each event.
@@ -119,8 +96,6 @@ Picture shownPicture(const Shown &shown, Indicator indicator)
     return shown[static_cast<std::size_t>(indicator)];
 }
 
-QString qText(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
-
 std::string where(QPoint at) { return "(" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + ")"; }
 
 // Colours compared as text, so that a failure names them.
@@ -134,12 +109,9 @@ class NormalRun : public FormTest, public ::testing::WithParamInterface<Scheme> 
 protected:
     void SetUp() override
     {
-        saved_ = QApplication::palette();
-        QPalette system = saved_;
-        system.setColor(QPalette::Button, GetParam().face);
-        system.setColor(QPalette::Light, GetParam().highlight);
-        system.setColor(QPalette::Dark, GetParam().shadow);
-        QApplication::setPalette(system);
+        palette_.set({{QPalette::Button, GetParam().face},
+                      {QPalette::Light, GetParam().highlight},
+                      {QPalette::Dark, GetParam().shadow}});
         FormTest::SetUp();
         // The cycle's countdowns never fall due: only the test steps the run.
         form->countdowns().setPlatformStart(
@@ -148,7 +120,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        QApplication::setPalette(saved_);
+        palette_.restore();
     }
 
     // A block's own pixel: a raised one-pixel bevel, the shadow taking the
@@ -169,7 +141,7 @@ protected:
     static std::optional<std::string_view> coveringBlock(const Slot &slot, QPoint at)
     {
         for (const auto &[block, bounds] : kBlocks)
-            if (block != slot.parent && bounds.contains(at))
+            if (block != slot.block && bounds.contains(at))
                 return block;
         return std::nullopt;
     }
@@ -177,14 +149,14 @@ protected:
     // What the window shows at a pixel of an indicator's slot.
     QRgb expectedSlotPixel(Indicator indicator, Picture shown, QPoint at) const
     {
-        const Slot &slot = kSlots.at(indicator);
+        const Slot &slot = slotOf(indicator);
         if (const auto block = coveringBlock(slot, at))
             return blockPixel(*block, at);
         const PixelBuffer &image = pictureImage(shown);
         const QPoint inside = at - slot.rect.topLeft();
         if (image.contains({inside.x(), inside.y()}))
             return image.pixel(inside.x(), inside.y());
-        return slot.parent ? blockPixel(*slot.parent, at) : kWindowSilver;
+        return slot.block ? blockPixel(*slot.block, at) : kWindowSilver;
     }
 
     // The client area as the screen shows it now: what the window last
@@ -212,7 +184,7 @@ protected:
         return result;
     }
 
-    QPalette saved_;
+    testsupport::SystemPalette palette_;
 };
 
 // Where two images differ outside the given rectangles, reported briefly.
@@ -259,7 +231,8 @@ TEST_P(NormalRun, EverySlotShowsItsPictureUnderTheBlocksAndOnlyChangedSlotsRepai
             EXPECT_EQ(control->isShown(), shown) << name(picture);
         }
 
-        for (const auto &[indicator, slot] : kSlots) {
+        for (Indicator indicator : kIndicators) {
+            const Slot &slot = slotOf(indicator);
             SCOPED_TRACE(std::string(name(indicator)));
             const Picture shown = shownPicture(step.shown, indicator);
             int wrong = 0;
@@ -280,7 +253,7 @@ TEST_P(NormalRun, EverySlotShowsItsPictureUnderTheBlocksAndOnlyChangedSlotsRepai
             std::vector<QRect> changed;
             for (Indicator indicator : kIndicators)
                 if (previousStates.at(indicator) != now.at(indicator))
-                    changed.push_back(kSlots.at(indicator).rect);
+                    changed.push_back(slotOf(indicator).rect);
             EXPECT_FALSE(changed.empty()) << "every step of the run changes some indicator";
             EXPECT_EQ(differencesOutside(previous, client, changed), "");
         }
@@ -366,7 +339,7 @@ TEST_P(NormalRun, SlotEdgesShowHeadsTipsAndBackgroundsInEveryState)
 
         for (const Landmark &landmark : kLandmarks) {
             SCOPED_TRACE(landmark.what);
-            const Slot &slot = kSlots.at(landmark.indicator);
+            const Slot &slot = slotOf(landmark.indicator);
             const PixelBuffer &image = pictureImage(shownPicture(step.shown, landmark.indicator));
             ASSERT_EQ(slot.rect.topLeft() + landmark.pixel, landmark.window);
             const QRgb ink = image.pixel(landmark.pixel.x(), landmark.pixel.y());
@@ -382,7 +355,7 @@ TEST_P(NormalRun, SlotEdgesShowHeadsTipsAndBackgroundsInEveryState)
 
         for (const HeadColumn &column : kHeadColumns) {
             SCOPED_TRACE("window column " + std::to_string(column.windowX));
-            const Slot &slot = kSlots.at(column.indicator);
+            const Slot &slot = slotOf(column.indicator);
             const PixelBuffer &image = pictureImage(shownPicture(step.shown, column.indicator));
             ASSERT_EQ(slot.rect.left() + column.pictureX, column.windowX);
             int ink = 0;
@@ -395,8 +368,8 @@ TEST_P(NormalRun, SlotEdgesShowHeadsTipsAndBackgroundsInEveryState)
 
         for (const Margin &margin : kMargins) {
             SCOPED_TRACE(margin.what);
-            const Slot &slot = kSlots.at(margin.indicator);
-            const QRgb beneath = slot.parent ? GetParam().face.rgb() : kWindowSilver;
+            const Slot &slot = slotOf(margin.indicator);
+            const QRgb beneath = slot.block ? GetParam().face.rgb() : kWindowSilver;
             int showing = 0;
             for (int y = margin.part.top(); y <= margin.part.bottom(); ++y)
                 for (int x = margin.part.left(); x <= margin.part.right(); ++x) {
@@ -411,8 +384,8 @@ TEST_P(NormalRun, SlotEdgesShowHeadsTipsAndBackgroundsInEveryState)
 
         // Between the PPI and PT blocks the bus slot's free last column shows
         // the window, and the counter link slot's first column its picture.
-        const QRect bus = kSlots.at(Indicator::m).rect;
-        const QRect counterLink = kSlots.at(Indicator::m1).rect;
+        const QRect bus = slotOf(Indicator::m).rect;
+        const QRect counterLink = slotOf(Indicator::m1).rect;
         const PixelBuffer &link = pictureImage(shownPicture(step.shown, Indicator::m1));
         const QRect ppi = kBlocks.at(record(Component::Panel2).name);
         const QRect pt = kBlocks.at(record(Component::Panel3).name);

@@ -1,5 +1,6 @@
 // Widget tests need one QApplication for the whole run. They render offscreen
-// at device pixel ratio 1 unless told otherwise, also when ctest only lists them.
+// at device pixel ratio 1 unless told otherwise, also when ctest only lists
+// them. The one place that sets the platform for every widget test.
 #include <QApplication>
 #include <gtest/gtest.h>
 

@@ -1,4 +1,6 @@
-#include "xdisplay.h"
+#include "support/xdisplay.h"
+
+#include "support/x11window.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
@@ -6,7 +8,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
-#include <bit>
+#include <cstdint>
 #include <iterator>
 #include <cstddef>
 #include <cstring>
@@ -26,15 +28,6 @@ constexpr std::chrono::milliseconds kSelectionPoll{5};
 int ignoreError(Display *, XErrorEvent *)
 {
     return 0;
-}
-
-// One channel of a TrueColor pixel scaled to 8 bits.
-unsigned channel(unsigned long pixel, unsigned long mask)
-{
-    const int shift = std::countr_zero(mask);
-    const int bits = std::popcount(mask);
-    const unsigned long value = (pixel & mask) >> shift;
-    return bits >= 8 ? unsigned(value >> (bits - 8)) : unsigned(value << (8 - bits));
 }
 
 } // namespace
@@ -211,27 +204,17 @@ void XDisplay::setXftDpi(int dpi) const
 
 QImage XDisplay::grab(WindowId window, const QRect &area) const
 {
-    XImage *image = XGetImage(display_, window, area.x(), area.y(), unsigned(area.width()),
-                              unsigned(area.height()), AllPlanes, ZPixmap);
-    if (!image)
+    const std::vector<std::uint32_t> pixels =
+        x11::readBack(display_, window, area.x(), area.y(), unsigned(area.width()), unsigned(area.height()));
+    if (pixels.empty())
         return {};
     QImage rgb(area.size(), QImage::Format_RGB32);
-    // The usual 24-bit TrueColor visual already is RGB32, row by row.
-    const bool rgb32 = image->bits_per_pixel == 32 && image->red_mask == 0xff0000 &&
-                       image->green_mask == 0xff00 && image->blue_mask == 0xff &&
-                       image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
-    for (int y = 0; y < area.height() && rgb32; ++y)
-        std::memcpy(rgb.scanLine(y), image->data + std::ptrdiff_t(y) * image->bytes_per_line,
-                    std::size_t(area.width()) * sizeof(QRgb));
-    for (int y = 0; y < area.height() && !rgb32; ++y) {
+    for (int y = 0; y < area.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(rgb.scanLine(y));
-        for (int x = 0; x < area.width(); ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            line[x] = qRgb(int(channel(p, image->red_mask)), int(channel(p, image->green_mask)),
-                           int(channel(p, image->blue_mask)));
-        }
+        const std::uint32_t *row = pixels.data() + std::size_t(y) * std::size_t(area.width());
+        for (int x = 0; x < area.width(); ++x)
+            line[x] = 0xff000000u | row[x];
     }
-    XDestroyImage(image);
     return rgb;
 }
 
@@ -287,15 +270,7 @@ void XDisplay::tap(unsigned long keysym, unsigned long modifierKeysym) const
 
 void XDisplay::close(WindowId window) const
 {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, window, False, NoEventMask, &event);
-    XSync(display_, False);
+    x11::requestClose(display_, window);
 }
 
 void XDisplay::clearClipboard() const

@@ -13,14 +13,11 @@
 #include <string>
 #include <vector>
 
-// Xlib's macros (None, Status, Bool) clash with Qt and GoogleTest: Xlib
-// stays inside xdisplay.cpp.
-struct _XDisplay;
+#include "support/x11window.h"
 
 namespace lab3::e2e {
 
-// An X window id (Xlib's Window); 0 is no window.
-using WindowId = unsigned long;
+using x11::WindowId;
 
 // The test's own connection to the X server: it finds the program's window,
 // reads its pixels back with XGetImage and drives it with real input through

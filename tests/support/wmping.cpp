@@ -1,4 +1,4 @@
-#include "wmping.h"
+#include "support/wmping.h"
 
 #include <X11/Xlib.h>
 

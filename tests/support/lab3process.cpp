@@ -1,4 +1,4 @@
-#include "lab3process.h"
+#include "support/lab3process.h"
 
 #include <signal.h>
 #include <sys/wait.h>
