@@ -67,16 +67,18 @@ done
 
 weston_window=$(xdotool search --class '^Weston Compositor$' | head -n 1)
 [ -n "$weston_window" ] || fail "no weston window on the X server"
-xdotool windowfocus --sync "$weston_window" key Return
-
-# Only a whole red half may show red; the first one comes after the start
-# delay and a green half.
-for _ in $(seq 100); do
-    seen=$(shoot $red) || fail "weston-screenshooter"
-    case $seen in
-    0) sleep 0.05 ;;
-    "$expected") echo "red half: $seen red pixels, as expected"; exit 0 ;;
-    *) fail "a screenshot shows $seen red pixels; a red half has $expected" ;;
-    esac
+# The client gets the keyboard a little after its first frame, and a key
+# sent before that is lost; so Enter goes again while no red half shows
+# (only after waiting far longer than the start delay and a half).
+for _ in 1 2 3; do
+    xdotool windowfocus --sync "$weston_window" key Return
+    for _ in $(seq 40); do
+        seen=$(shoot $red) || fail "weston-screenshooter"
+        case $seen in
+        0) sleep 0.05 ;;
+        "$expected") echo "red half: $seen red pixels, as expected"; exit 0 ;;
+        *) fail "a screenshot shows $seen red pixels; a red half has $expected" ;;
+        esac
+    done
 done
 fail "no red half within the wait (did Enter reach Start?)"
