@@ -1,6 +1,6 @@
 // The real program with a long text pasted into its speed field: how long
-// an event waits in its loop (_NET_WM_PING round trips) while the field keeps
-// the focus, and its resident memory before the paste, with the text and
+// an event waits in its loop (_NET_WM_PING round trips, one after another)
+// from the paste on while the field keeps the focus, and its resident memory before the paste, with the text and
 // after the text is replaced.
 //   bench_longpaste LAB3_BINARY [SECONDS] [MEGABYTES]
 #include "support/lab3process.h"
@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,7 +29,7 @@ namespace {
 constexpr const char *kTitle = "Lab3Form";
 constexpr int kDefaultSeconds = 10;
 constexpr int kDefaultMegabytes = 10;
-constexpr auto kPingEvery = 100ms;
+constexpr auto kPingSpacing = 2ms; // well below an event worth noticing
 constexpr auto kPingTimeout = 30s;
 constexpr auto kSettle = 1500ms;
 
@@ -71,29 +72,28 @@ int main(int argc, char **argv)
     x.tap(XK_a, XK_Control_L);
     x.clearClipboard();
 
-    // The pings run from before the paste on, so the one event that takes
-    // the text in is measured too.
-    std::vector<double> pings;
-    bool answered = true;
-    std::thread pinging([&] {
-        WmPing pinger;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (answered && std::chrono::steady_clock::now() < end) {
-            const auto trip = pinger.roundTrip(window, kPingTimeout);
-            answered = trip.has_value();
-            if (trip)
-                pings.push_back(double(trip->count()) / 1000.0);
-            std::this_thread::sleep_for(kPingEvery);
-        }
-    });
+    // Pings one after another from the moment the text is there to be read,
+    // so that the one event that takes it in is among them.
+    std::optional<PingRun> pinging;
     x.tap(XK_v, XK_Control_L);
-    const bool served = x.serveClipboard(text, 60s);
-    pinging.join();
-    if (!served) {
+    const bool served = x.serveClipboard(text, 60s, [&] {
+        if (!pinging)
+            pinging.emplace(window, kPingSpacing, kPingTimeout);
+    });
+    if (!served || !pinging) {
         std::fprintf(stderr, "the program never asked for the text\n");
         return 1;
     }
-    if (!answered) {
+    // A zero typed before the text edits it where it is; it still reads 300.
+    x.tap(XK_Home);
+    x.tap(XK_0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (pinging->answered() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(kPingSpacing);
+    std::vector<double> pings;
+    for (const auto trip : pinging->stop())
+        pings.push_back(double(trip.count()) / 1000.0);
+    if (!pinging->answered() || pings.empty()) {
         std::fprintf(stderr, "no answer to a ping\n");
         return 1;
     }
@@ -111,6 +111,7 @@ int main(int argc, char **argv)
     std::printf("longpaste.megabytes %d\n", megabytes);
     std::printf("longpaste.pings %zu\n", pings.size());
     std::printf("longpaste.ping.median_ms %.1f\n", pings[pings.size() / 2]);
+    std::printf("longpaste.ping.p99_ms %.1f\n", pings[pings.size() * 99 / 100]);
     std::printf("longpaste.ping.max_ms %.1f\n", pings.back());
     std::printf("longpaste.rss.before_kb %ld\n", before);
     std::printf("longpaste.rss.pasted_kb %ld\n", pasted);

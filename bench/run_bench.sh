@@ -81,8 +81,9 @@ cat "$out/timing.txt" "$out/idle.txt" "$out/startup.txt" "$out/longpaste.txt" 2>
         row("Peak resident memory, lab3 / minimal",
             sprintf("%.1f / %.1f MiB = %.2fx", lr, mr, mr ? lr / mr : 0), "<= 1.3x", yes(mr && lr / mr <= 1.3))
         p = "longpaste."
-        row(sprintf("%d MB pasted, field focused: ping median / max", v[p "megabytes"]),
-            sprintf("%.1f / %.1f ms (%d pings)", v[p "ping.median_ms"], v[p "ping.max_ms"], v[p "pings"]),
+        row(sprintf("%d MB pasted, field focused: ping median / 99th / max", v[p "megabytes"]),
+            sprintf("%.1f / %.1f / %.1f ms (%d pings)", v[p "ping.median_ms"], v[p "ping.p99_ms"], v[p "ping.max_ms"],
+                    v[p "pings"]),
             "<= 50 ms", yes(v[p "pings"] > 0 && v[p "ping.max_ms"] <= 50))
         row("  resident before / with the text / replaced",
             sprintf("%.1f / %.1f / %.1f MiB", v[p "rss.before_kb"] / 1024, v[p "rss.pasted_kb"] / 1024,

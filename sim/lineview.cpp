@@ -20,17 +20,11 @@ std::size_t LineView::characterStart(std::size_t offset) const
     return offset;
 }
 
-void LineView::show(std::string text, std::size_t caret)
-{
-    // Swapped, not assigned: assigning a short text keeps a long one's buffer.
-    text_.swap(text);
-    centreOn(caret);
-}
-
 void LineView::centreOn(std::size_t caret)
 {
     caret = characterStart(std::min(caret, text_.size()));
-    if (!isLong(text_)) {
+    windowed_ = isLong(text_);
+    if (!windowed_) {
         start_ = 0;
         end_ = text_.size();
         return;
@@ -39,10 +33,12 @@ void LineView::centreOn(std::size_t caret)
     end_ = characterStart(std::min(text_.size(), caret + kReach));
 }
 
-void LineView::windowEdited(std::string_view window)
+std::string_view LineView::window() const
 {
-    text_.replace(start_, end_ - start_, window);
-    end_ = start_ + window.size();
+    // Bounded by the text as it is now: a text replaced from outside may be
+    // shorter until the view is centred on it again.
+    const std::size_t start = std::min(start_, text_.size());
+    return std::string_view(text_).substr(start, std::min(end_, text_.size()) - start);
 }
 
 bool LineView::nearHiddenPart(std::size_t caret) const

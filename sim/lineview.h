@@ -7,9 +7,10 @@
 namespace lab3 {
 
 // A one-line text too long for a text box to lay out on every change and
-// paint. The box holds only a window of it around the caret; the whole text
-// is kept here, and an edit inside the window changes the whole text in
-// place. Offsets are UTF-8 bytes; the window's ends fall between characters.
+// paint. The box holds only a window of it around the caret. The text itself
+// is kept elsewhere (the field owns it) and edited there in place; the view
+// keeps only the window's bounds. Offsets are UTF-8 bytes; the window's ends
+// fall between characters.
 class LineView {
 public:
     // Above this many bytes a text is shown through a window. Far above any
@@ -24,29 +25,32 @@ public:
 
     static bool isLong(std::string_view text) { return text.size() > kLongText; }
 
-    // Takes a whole text and shows it around `caret`, an offset in it; a
-    // short text is shown whole.
-    void show(std::string text, std::size_t caret);
-    // Moves the window so that it centres on `caret`.
+    // A view of `text`, which must outlive it.
+    explicit LineView(const std::string &text) : text_(text) {}
+
+    // Shows the text around `caret`, an offset in it; a short text is shown
+    // whole. Called after every change of the text not made in the window.
     void centreOn(std::size_t caret);
 
-    const std::string &text() const { return text_; }
-    std::string_view window() const { return std::string_view(text_).substr(start_, end_ - start_); }
+    std::string_view window() const;
     std::size_t windowStart() const { return start_; }
+    std::size_t windowLength() const { return end_ - start_; }
     // Whether part of the text is hidden before or after the window.
-    bool windowed() const { return start_ > 0 || end_ < text_.size(); }
+    bool windowed() const { return windowed_; }
 
-    // The window's text after an edit inside it; the hidden parts stay.
-    void windowEdited(std::string_view window);
+    // The window's new length after an edit made inside it; the hidden parts
+    // around it stay as they were.
+    void windowEdited(std::size_t length) { end_ = start_ + length; }
     // Whether a caret `caret` bytes into the window is near a hidden part.
     bool nearHiddenPart(std::size_t caret) const;
 
 private:
     std::size_t characterStart(std::size_t offset) const;
 
-    std::string text_;
+    const std::string &text_;
     std::size_t start_ = 0;
     std::size_t end_ = 0;
+    bool windowed_ = false;
 };
 
 } // namespace lab3

@@ -36,6 +36,28 @@ void SpeedField::textEdited(std::string_view text)
     if (text == text_)
         return;
     setText(std::string(text));
+    textChanged();
+}
+
+bool SpeedField::takeText(std::string text)
+{
+    if (text == text_)
+        return false;
+    setText(std::move(text));
+    return true;
+}
+
+bool SpeedField::editText(std::size_t from, std::size_t length, std::string_view replacement)
+{
+    if (std::string_view(text_).substr(from, length) == replacement)
+        return false;
+    text_.replace(from, length, replacement);
+    reading_.reset();
+    return true;
+}
+
+void SpeedField::textChanged()
+{
     runGuarded([this] { fireChange(); }, report_);
 }
 

@@ -46,6 +46,16 @@ public:
     // text set from outside). Errors of the change handler go to the report.
     void textEdited(std::string_view text);
 
+    // For a box that shows a long text through a window: the text is taken
+    // over, not copied, or edited in place, so that the field's text is its
+    // only copy. Each says whether the text changed; the change event then
+    // waits for textChanged(), once the box shows the new text.
+    bool takeText(std::string text);
+    bool editText(std::size_t from, std::size_t length, std::string_view replacement);
+    // The change event for a text taken or edited above. Errors of the
+    // change handler go to the report.
+    void textChanged();
+
     // A key press while the field has the focus. `typed` is the text the key
     // would type, `shortcut` whether Ctrl, Alt or Meta is held. Steps and
     // refusals are taken here; passOn hands the key to the box.

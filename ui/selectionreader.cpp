@@ -17,6 +17,10 @@ namespace lab3 {
 namespace {
 
 constexpr std::uint32_t kUnitBytes = 4; // offsets and lengths count 32-bit units
+// A pasted text is kept and edited where it lands. Room beyond it lets the
+// text it lands in, and keys typed into it later, go in without moving
+// megabytes to a fresh block.
+constexpr std::size_t kRoomToEdit = 64 * 1024;
 
 struct FreeDeleter {
     void operator()(void *p) const { std::free(p); }
@@ -192,7 +196,8 @@ bool SelectionReader::pieceArrived(const xcb_get_property_reply_t &reply)
     if (reply.format != 8)
         return false;
     const auto length = std::size_t(xcb_get_property_value_length(&reply));
-    data_.reserve(data_.size() + length + reply.bytes_after); // the rest of it comes without copies
+    // The rest of it comes without copies.
+    data_.reserve(data_.size() + length + reply.bytes_after + kRoomToEdit);
     data_.append(static_cast<const char *>(xcb_get_property_value(&reply)), length);
     propertyBytes_ += length;
     offset_ += kPieceBytes / kUnitBytes;

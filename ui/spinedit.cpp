@@ -66,7 +66,7 @@ int boxPosition(std::string_view text, std::size_t offset)
 } // namespace
 
 SpinEdit::SpinEdit(CountdownService &timers, ErrorReport report, QWidget *parent)
-    : QLineEdit(parent), report_(report), field_(report, decimalSeparator())
+    : QLineEdit(parent), report_(report), field_(report, decimalSeparator()), view_(field_.text())
 {
     setMaxLength(std::numeric_limits<int>::max()); // the field sets no limit of its own
     setText(QString::fromStdString(field_.text()));
@@ -124,49 +124,52 @@ void SpinEdit::boxEdited(const QString &boxText)
         return;
     }
     const std::size_t caretInBox = utf8Length(QStringView(boxText).left(cursorPosition()));
+    bool changed = false;
     if (!view_.windowed() || wholeSelected_ || !userEdit) {
         // A long text that came in through the box itself (typed past the
         // limit, dropped by an internal move), or the whole text replaced.
-        load(std::move(edited), caretInBox);
+        changed = load(std::move(edited), caretInBox);
     } else {
+        // An edit in the window edits the field's text in place.
         const std::size_t caret = view_.windowStart() + caretInBox;
-        view_.windowEdited(edited);
-        if (!LineView::isLong(view_.text())) {
-            std::string whole = view_.text();
-            load(std::move(whole), caret);
-        }
+        changed = field_.editText(view_.windowStart(), view_.windowLength(), edited);
+        view_.windowEdited(edited.size());
+        if (!LineView::isLong(field_.text()))
+            showWindow(caret); // short again: the box holds it whole
     }
-    reportWholeText();
+    finishChange(changed);
 }
 
-// The field reads the whole text; once a long text is gone, its memory is
-// given back.
-void SpinEdit::reportWholeText()
+// The change event, once the box shows the new text; once a long text is
+// gone, its memory is given back.
+void SpinEdit::finishChange(bool changed)
 {
-    field_.textEdited(view_.text());
+    if (changed)
+        field_.textChanged();
     if (longTextLeft_) {
         longTextLeft_ = false;
         releaseFreedMemory();
     }
 }
 
-// Loads a whole text into the box: itself when short, else a window of it.
-// The box's undo history starts anew.
-void SpinEdit::load(std::string text, std::size_t caret)
+// Hands a whole text to the field and shows it in the box: itself when
+// short, else a window of it. The box's undo history starts anew.
+bool SpinEdit::load(std::string text, std::size_t caret)
 {
-    const bool wasWindowed = view_.windowed();
-    view_.show(std::move(text), caret);
-    longTextLeft_ = longTextLeft_ || (wasWindowed && !view_.windowed());
+    const bool changed = field_.takeText(std::move(text));
     showWindow(caret);
+    return changed;
 }
 
 void SpinEdit::showWindow(std::size_t caret)
 {
+    const bool wasWindowed = view_.windowed();
     view_.centreOn(caret);
+    longTextLeft_ = longTextLeft_ || (wasWindowed && !view_.windowed());
     const std::string_view window = view_.window();
     loading_ = true;
     setText(fromUtf8(window));
-    setCursorPosition(boxPosition(window, std::min(caret, view_.text().size()) - view_.windowStart()));
+    setCursorPosition(boxPosition(window, std::min(caret, field_.text().size()) - view_.windowStart()));
     loading_ = false;
     beforeLong_.reset();
     wholeSelected_ = false;
@@ -195,7 +198,7 @@ bool SpinEdit::windowAllSelected() const
 
 void SpinEdit::copyWholeText()
 {
-    QApplication::clipboard()->setText(fromUtf8(view_.text()));
+    QApplication::clipboard()->setText(fromUtf8(field_.text()));
 }
 
 // Undo in a long text: the box's own steps within the window, then the
@@ -210,14 +213,14 @@ void SpinEdit::undoInLongText()
     if (!beforeLong_)
         return;
     const ShortState state = std::move(*beforeLong_);
-    load(state.text.toStdString(), 0);
+    const bool changed = load(state.text.toStdString(), 0);
     if (state.selectionLength == 0)
         setCursorPosition(state.cursor);
     else if (state.cursor == state.selectionStart)
         setSelection(state.selectionStart + state.selectionLength, -state.selectionLength);
     else
         setSelection(state.selectionStart, state.selectionLength);
-    reportWholeText();
+    finishChange(changed);
 }
 
 // Keys that must reach past a long text's window; whether it was one.
@@ -232,7 +235,7 @@ bool SpinEdit::keyInLongText(QKeyEvent *event)
     }
     if (event->matches(QKeySequence::MoveToEndOfLine) || event->matches(QKeySequence::MoveToEndOfBlock)
         || event->matches(QKeySequence::MoveToEndOfDocument)) {
-        showWindow(view_.text().size());
+        showWindow(field_.text().size());
         return true;
     }
     if (event->matches(QKeySequence::Undo)) {
@@ -349,8 +352,9 @@ void SpinEdit::pasteArrived(std::string text)
 }
 
 // A short text goes in through the box, as its own paste would. A long one
-// would stall the box: the whole text is made here and shown through a
-// window, and the paste is one undo step when the text before it was short.
+// would stall the box: the whole text is made here, in the field's own text
+// when that is long already, and shown through a window; the paste is one
+// undo step when the text before it was short.
 void SpinEdit::insertPasted(std::string pasted)
 {
     if (!LineView::isLong(pasted)) {
@@ -366,32 +370,29 @@ void SpinEdit::insertPasted(std::string pasted)
     std::size_t to = from;
     if (wholeSelected_) {
         from = 0;
-        to = view_.text().size();
+        to = field_.text().size();
     } else if (hasSelectedText()) {
         from = start + utf8Length(QStringView(box).left(selectionStart()));
         to = start + utf8Length(QStringView(box).left(selectionEnd()));
     }
+    const std::size_t caret = from + pasted.size();
+    if (windowed && !wholeSelected_) {
+        const bool changed = field_.editText(from, to - from, pasted);
+        showWindow(caret);
+        finishChange(changed);
+        return;
+    }
+    // The pasted text is the bulk of the new one: it is kept, not copied, and
+    // a short text before it is put around it.
     std::optional<ShortState> before;
-    std::string old;
     if (!windowed) {
         before = ShortState{box, cursorPosition(), selectionStart(), int(selectionLength())};
-        old = box.toStdString();
+        const std::string old = box.toStdString();
+        pasted.insert(0, old, 0, from).append(old, to);
     }
-    const std::string &whole = windowed ? view_.text() : old;
-    const std::size_t caret = from + pasted.size();
-    std::string next;
-    if (windowed) {
-        next.reserve(whole.size() - (to - from) + pasted.size());
-        next.append(whole, 0, from).append(pasted).append(whole, to);
-        pasted = std::string();
-    } else {
-        // Around a short text the pasted one is the bulk: it is kept, not copied.
-        next = std::move(pasted);
-        next.insert(0, whole, 0, from).append(whole, to);
-    }
-    load(std::move(next), caret);
+    const bool changed = load(std::move(pasted), caret);
     beforeLong_ = std::move(before);
-    reportWholeText();
+    finishChange(changed);
 }
 
 void SpinEdit::contextMenuEvent(QContextMenuEvent *event)

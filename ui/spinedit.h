@@ -23,7 +23,8 @@ class SelectionReader;
 // the steps and the change event are the shared field behaviour, which sees
 // every change of the box's text. Typed characters are filtered, pasted text
 // is not. A text too long for the box to lay out on every paint is shown
-// through a window of it (LineView); the field still reads the whole text.
+// through a window of it (LineView); the field keeps and reads the whole text,
+// its only copy.
 class SpinEdit : public QLineEdit {
     Q_OBJECT
 
@@ -79,8 +80,8 @@ private:
     void boxEdited(const QString &boxText);
     bool keyInLongText(QKeyEvent *event);
     void insertPasted(std::string text);
-    void load(std::string text, std::size_t caret);
-    void reportWholeText();
+    bool load(std::string text, std::size_t caret);
+    void finishChange(bool changed);
     void showWindow(std::size_t caret);
     void slideIfNeeded();
     std::size_t caretInText() const;

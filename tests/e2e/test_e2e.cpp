@@ -372,14 +372,22 @@ TEST_F(Lab3EndToEnd, PasteKeepsALeadingByteOrderMarkAndKeysTypedMeanwhileFollowI
 
 // Ten megabytes pasted into the field with its focus kept there: the field
 // reads the whole text (leading zeros are free, so it reads 300), every event
-// is still handled at once, and replacing the text gives the memory back.
+// is handled at once, the one that takes the text in and a key typed into it
+// included, the text is kept once, and replacing it gives the memory back.
 TEST_F(Lab3EndToEnd, ATenMegabytePasteKeepsTheWindowResponsive)
 {
     constexpr milliseconds kPastedHalf{300};
     constexpr milliseconds kShortHalf{20};
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitized build reads the text several times slower; it is held to
+    // the tolerance the halves get.
+    constexpr milliseconds kPingLimit = kTolerance;
+#else
     constexpr milliseconds kPingLimit{50}; // an event handled within it
+#endif
+    constexpr milliseconds kPingSpacing{2}; // well below the limit: a long event is caught
     constexpr milliseconds kPingTimeout{5s};
-    constexpr int kPings = 40;
+    constexpr milliseconds kAfterKeys{600}; // the keys handled, and a caret blink
     constexpr int kShortHalves = 20;
     const std::string huge = std::string(10'000'000, '0') + "300";
 
@@ -392,8 +400,14 @@ TEST_F(Lab3EndToEnd, ATenMegabytePasteKeepsTheWindowResponsive)
 
     x_.tap(XK_a, XK_Control_L);
     x_.clearClipboard();
+    // Pings one after another from the moment the text is there to be read.
+    std::optional<PingRun> pings;
     x_.tap(XK_v, XK_Control_L);
-    ASSERT_TRUE(x_.serveClipboard(huge, 10s)) << "the program never asked for the text";
+    ASSERT_TRUE(x_.serveClipboard(huge, 10s, [&] {
+        if (!pings)
+            pings.emplace(window_, kPingSpacing, kPingTimeout);
+    })) << "the program never asked for the text";
+    ASSERT_TRUE(pings);
 
     // The halves at the pasted number, while the field keeps the focus.
     QRgb lamp = colourAt(watchPoint(Indicator::circle));
@@ -408,22 +422,20 @@ TEST_F(Lab3EndToEnd, ATenMegabytePasteKeepsTheWindowResponsive)
     }
     const long pasted = process_->residentKb();
 
-    // Events wait no longer than the limit: pings spread over a few caret blinks.
-    WmPing pinger;
-    std::vector<long long> pings;
-    for (int i = 0; i < kPings; ++i) {
-        const auto trip = pinger.roundTrip(window_, kPingTimeout);
-        ASSERT_TRUE(trip) << "no answer to a ping within " << kPingTimeout.count() << " ms";
-        pings.push_back(trip->count());
-        std::this_thread::sleep_for(50ms);
-    }
-    std::sort(pings.begin(), pings.end());
-    std::printf("ping with 10 MB in the field: median %.1f ms, 90th %.1f ms, max %.1f ms\n",
-                pings[pings.size() / 2] / 1000.0, pings[pings.size() * 9 / 10] / 1000.0, pings.back() / 1000.0);
-    // Nine in ten within the limit; the rest within the tolerance the halves
-    // get, for a test process that a loaded machine delays now and then.
-    EXPECT_LE(pings[pings.size() * 9 / 10], std::chrono::microseconds(kPingLimit).count());
-    EXPECT_LE(pings.back(), std::chrono::microseconds(kTolerance).count());
+    // A zero typed before the text edits it where it is; it still reads 300.
+    x_.tap(XK_Home);
+    x_.tap(XK_0);
+    std::this_thread::sleep_for(kAfterKeys);
+    std::vector<long long> trips;
+    for (const auto trip : pings->stop())
+        trips.push_back(trip.count());
+    ASSERT_TRUE(pings->answered()) << "no answer to a ping within " << kPingTimeout.count() << " ms";
+    ASSERT_FALSE(trips.empty());
+    std::sort(trips.begin(), trips.end());
+    std::printf("ping through the 10 MB paste (%zu pings): median %.1f ms, 99th %.1f ms, max %.1f ms\n",
+                trips.size(), trips[trips.size() / 2] / 1000.0, trips[trips.size() * 99 / 100] / 1000.0,
+                trips.back() / 1000.0);
+    EXPECT_LE(trips.back(), std::chrono::microseconds(kPingLimit).count());
 
     // Select All and 20 replace the whole text.
     x_.tap(XK_a, XK_Control_L);
@@ -451,6 +463,8 @@ TEST_F(Lab3EndToEnd, ATenMegabytePasteKeepsTheWindowResponsive)
     std::printf("memory not checked: built with AddressSanitizer\n");
 #else
     constexpr long kMemoryMarginKb = 4 * 1024; // well below the text's 10 MB
+    const long textKb = long(huge.size() / 1024);
+    EXPECT_LE(pasted, before + textKb + kMemoryMarginKb) << "the text is kept more than once";
     EXPECT_LE(replaced, before + kMemoryMarginKb);
 #endif
 }

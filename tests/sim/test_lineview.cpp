@@ -1,4 +1,5 @@
-// The window through which a long text is shown, and the whole text it keeps.
+// The window through which a long text is shown, kept as bounds in a text
+// owned elsewhere.
 #include "sim/lineview.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,8 @@ const std::string kLong = std::string(3 * LineView::kLongText, '0') + "300";
 TEST(LineView, ShortTextsAreShownWhole)
 {
     for (const std::string &text : {std::string(), std::string("400"), std::string(LineView::kLongText, '7')}) {
-        LineView view;
-        view.show(text, text.size() / 2);
+        LineView view(text);
+        view.centreOn(text.size() / 2);
         EXPECT_FALSE(view.windowed());
         EXPECT_EQ(view.window(), text);
     }
@@ -39,12 +40,11 @@ TEST(LineView, ALongTextIsShownAroundTheCaret)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.caret);
-        LineView view;
-        view.show(kLong, row.caret);
+        LineView view(kLong);
+        view.centreOn(row.caret);
         EXPECT_TRUE(view.windowed());
         EXPECT_EQ(view.windowStart(), row.start);
         EXPECT_EQ(view.window(), std::string_view(kLong).substr(row.start, row.end - row.start));
-        EXPECT_EQ(view.text(), kLong);
     }
 }
 
@@ -54,8 +54,8 @@ TEST(LineView, WindowEndsNeverSplitACharacter)
     std::string text;
     for (std::size_t i = 0; i < LineView::kLongText; ++i)
         text += "\xD0\x96";
-    LineView view;
-    view.show(text, 3001);
+    LineView view(text);
+    view.centreOn(3001);
     EXPECT_EQ(view.windowStart() % 2, 0u);
     EXPECT_EQ(view.window().size() % 2, 0u);
     EXPECT_NE(view.windowStart(), 0u);
@@ -63,27 +63,50 @@ TEST(LineView, WindowEndsNeverSplitACharacter)
 
 TEST(LineView, AnEditInTheWindowKeepsTheHiddenParts)
 {
-    LineView view;
-    view.show(kLong, 6000);
+    std::string text = kLong;
+    LineView view(text);
+    view.centreOn(6000);
     const std::size_t start = view.windowStart();
     std::string window(view.window());
+    const std::string before = text.substr(0, start);
+    const std::string after = text.substr(start + window.size());
     window.insert(10, "12");
     window.erase(0, 3);
-    view.windowEdited(window);
-    std::string expected = kLong;
-    expected.insert(start + 10, "12");
-    expected.erase(start, 3);
-    EXPECT_EQ(view.text(), expected);
+    text.replace(start, view.windowLength(), window);
+    view.windowEdited(window.size());
+    EXPECT_EQ(view.windowStart(), start);
     EXPECT_EQ(view.window(), window);
+    EXPECT_TRUE(view.nearHiddenPart(0));
+    EXPECT_EQ(text, before + window + after);
     // Emptying the window leaves the two hidden parts joined.
-    view.windowEdited("");
-    EXPECT_EQ(view.text(), expected.substr(0, start) + expected.substr(start + window.size()));
+    text.erase(start, view.windowLength());
+    view.windowEdited(0);
+    EXPECT_EQ(view.window(), "");
+    EXPECT_EQ(text, before + after);
+}
+
+// The text may be replaced where it is kept before the view is centred on
+// it again; the window meanwhile never reaches past its end.
+TEST(LineView, FollowsItsTextWhenCentredAgain)
+{
+    std::string text = kLong;
+    LineView view(text);
+    view.centreOn(text.size());
+    text = "20";
+    EXPECT_TRUE(view.window().empty());
+    view.centreOn(1);
+    EXPECT_FALSE(view.windowed());
+    EXPECT_EQ(view.window(), "20");
+    text = kLong;
+    view.centreOn(0);
+    EXPECT_TRUE(view.windowed());
+    EXPECT_EQ(view.window(), std::string_view(kLong).substr(0, LineView::kReach));
 }
 
 TEST(LineView, OnlyACaretNearAHiddenPartSlides)
 {
-    LineView view;
-    view.show(kLong, 0); // nothing hidden before the window
+    LineView view(kLong);
+    view.centreOn(0); // nothing hidden before the window
     const std::size_t shown = view.window().size();
     EXPECT_FALSE(view.nearHiddenPart(0));
     EXPECT_TRUE(view.nearHiddenPart(shown - 1));

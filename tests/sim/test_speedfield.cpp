@@ -99,12 +99,57 @@ TEST_F(FieldFixture, TheValueFollowsEveryChangeOfTheTextAndTheBounds)
         [this] { field.settings().maxValue = 0; field.settings().minValue = 0; },
         [this] { field.textEdited("-20"); },
         [this] { field.settings().maxValue = 5; field.settings().minValue = -30; },
+        [this] { field.takeText("-25"); },
+        [this] { field.editText(1, 1, "1"); },
     };
     for (std::size_t i = 0; i < changesInTurn.size(); ++i) {
         field.value();
         changesInTurn[i]();
         EXPECT_EQ(field.value(), readValue(field.text(), field.settings())) << "after change " << i;
     }
+}
+
+// A long text shown through a window is the field's only copy: taken over
+// and edited where it is, with the change event once the box shows it.
+TEST_F(FieldFixture, ALongTextIsTakenOverAndEditedInPlace)
+{
+    std::string pasted = std::string(1'000'000, '0') + "300";
+    pasted.reserve(pasted.size() + 16);
+    const char *const buffer = pasted.data();
+    EXPECT_TRUE(field.takeText(std::move(pasted)));
+    EXPECT_EQ(field.text().data(), buffer);
+    EXPECT_EQ(field.value(), 300);
+    EXPECT_TRUE(changes.empty()) << "the change event waits for textChanged()";
+    field.textChanged();
+    EXPECT_EQ(changes, (std::vector<std::int32_t>{300}));
+
+    struct Row {
+        std::size_t from;
+        std::size_t length;
+        std::string replacement;
+        bool changed;
+        std::int32_t value;
+    };
+    const std::size_t digits = field.text().size() - 3;
+    const Row rows[] = {
+        {digits, 1, "3", false, 300},  // the same digit typed over itself
+        {digits, 1, "2", true, 200},
+        {digits + 3, 0, "5", true, 2005},
+        {10, 0, "x", true, 0},
+        {10, 1, "", true, 2005},
+        {digits + 4, 0, "", false, 2005},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.replacement);
+        std::string expected = field.text();
+        expected.replace(row.from, row.length, row.replacement);
+        EXPECT_EQ(field.editText(row.from, row.length, row.replacement), row.changed);
+        EXPECT_EQ(field.text(), expected);
+        EXPECT_EQ(field.value(), row.value);
+        EXPECT_EQ(field.text().data(), buffer) << "the text was copied";
+    }
+    EXPECT_FALSE(field.takeText(field.text()));
+    EXPECT_EQ(changes.size(), 1u);
 }
 
 TEST_F(FieldFixture, AStepToTheTextAlreadyShownWritesNothing)

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -57,6 +58,37 @@ std::optional<std::chrono::microseconds> WmPing::roundTrip(unsigned long window,
             return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent);
     }
     return std::nullopt;
+}
+
+PingRun::PingRun(unsigned long window, std::chrono::milliseconds spacing, std::chrono::milliseconds timeout)
+{
+    // The connection is opened here, so that a display that cannot be opened
+    // fails the caller and not the thread.
+    auto pinger = std::make_shared<WmPing>();
+    thread_ = std::thread([this, pinger, window, spacing, timeout] {
+        while (running_) {
+            const auto trip = pinger->roundTrip(window, timeout);
+            if (!trip) {
+                answered_ = false;
+                return;
+            }
+            trips_.push_back(*trip);
+            std::this_thread::sleep_for(spacing);
+        }
+    });
+}
+
+PingRun::~PingRun()
+{
+    stop();
+}
+
+const std::vector<std::chrono::microseconds> &PingRun::stop()
+{
+    running_ = false;
+    if (thread_.joinable())
+        thread_.join();
+    return trips_;
 }
 
 } // namespace lab3::e2e

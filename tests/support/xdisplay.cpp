@@ -279,7 +279,8 @@ void XDisplay::clearClipboard() const
     XSync(display_, False);
 }
 
-bool XDisplay::serveClipboard(const std::string &utf8, std::chrono::milliseconds timeout) const
+bool XDisplay::serveClipboard(const std::string &utf8, std::chrono::milliseconds timeout,
+                              const std::function<void()> &stored) const
 {
     using std::chrono::steady_clock;
     constexpr std::chrono::milliseconds kQuietAfterAnswer{300};
@@ -313,6 +314,9 @@ bool XDisplay::serveClipboard(const std::string &utf8, std::chrono::milliseconds
         } else if (std::find(std::begin(textTargets), std::end(textTargets), request.target) != std::end(textTargets)) {
             XChangeProperty(display_, request.requestor, reply.xselection.property, request.target, 8,
                             PropModeReplace, reinterpret_cast<const unsigned char *>(utf8.data()), int(utf8.size()));
+            XSync(display_, False);
+            if (stored)
+                stored();
             answeredAt = steady_clock::now();
         } else {
             reply.xselection.property = None;

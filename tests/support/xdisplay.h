@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,8 +72,11 @@ public:
     void clearClipboard() const;
     // Owns the CLIPBOARD and answers requests for text with `utf8`, as they
     // are, until one has been answered and none came for a moment, or
-    // `timeout` passed; whether any was answered.
-    bool serveClipboard(const std::string &utf8, std::chrono::milliseconds timeout) const;
+    // `timeout` passed; whether any was answered. `stored` runs once the text
+    // is in the X server and before the requestor is told: megabytes sent in
+    // one request hold the server up, which is no wait of the requestor's.
+    bool serveClipboard(const std::string &utf8, std::chrono::milliseconds timeout,
+                        const std::function<void()> &stored = {}) const;
     // Once another client owns the CLIPBOARD, its text as UTF-8, asked of that
     // owner; nothing when no copy arrives within `timeout`.
     std::optional<std::string> clipboardText(std::chrono::milliseconds timeout) const;
