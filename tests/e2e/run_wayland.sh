@@ -4,7 +4,8 @@
 # app id, and its screenshots must show the red half's exact red pixels.
 # Weston's headless backend has no seat, so no key could reach the window;
 # weston runs on its X11 backend inside xvfb-run instead, and Enter goes in
-# through XTEST to the focused window (Start holds the focus at first show).
+# through XTEST to weston's window, which hands it to the program's surface
+# (Start holds the focus at first show).
 #   run_wayland.sh LAB3 INKCOUNT
 set -uo pipefail
 lab3=$1 inkcount=$2
@@ -30,6 +31,16 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -S "$runtime/$socket" ] || fail "weston did not start"
+
+# Weston's protocol dump tells when the program's surface has the keyboard
+# and whether a key reached it. It starts before the program connects.
+WAYLAND_DISPLAY=$socket weston-debug proto >"$runtime/proto" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$runtime/proto" ] && break
+    sleep 0.1
+done
+[ -s "$runtime/proto" ] || fail "weston's protocol dump did not start"
 
 # No X display for the program: it must run on Wayland itself.
 env -u DISPLAY WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0 \
@@ -67,18 +78,43 @@ done
 
 weston_window=$(xdotool search --class '^Weston Compositor$' | head -n 1)
 [ -n "$weston_window" ] || fail "no weston window on the X server"
-# The client gets the keyboard a little after its first frame, and a key
-# sent before that is lost; so Enter goes again while no red half shows
-# (only after waiting far longer than the start delay and a half).
+client=$(grep -m1 -F 'set_app_id("org.example.lab3")' "$runtime/proto" | sed -n 's/.*\] client \([^ ]*\) .*/\1/p')
+[ -n "$client" ] || fail "no app id in weston's protocol dump"
+# The keyboard events the program was sent, oldest first: enter, key, leave...
+keyboard() { sed -n "s/.*client $client ev wl_keyboard@[0-9]*\.\([a-z_]*\)(.*/\1/p" "$runtime/proto"; }
+has_keyboard() { [ "$(keyboard | grep -E '^(enter|leave)$' | tail -n 1)" = enter ]; }
+keys() { keyboard | grep -c '^key$'; }
+
+# XTEST keys go to the X window under the pointer (no window manager sets
+# a focus): weston's. Focusing weston's window through the X server instead
+# was seen to make weston take the keyboard from the program, losing the
+# key; so is a key sent before the program's surface has the keyboard.
+xdotool mousemove --window "$weston_window" 1 1
+delivered=no
 for _ in 1 2 3; do
-    xdotool windowfocus --sync "$weston_window" key Return
-    for _ in $(seq 40); do
-        seen=$(shoot $red) || fail "weston-screenshooter"
-        case $seen in
-        0) sleep 0.05 ;;
-        "$expected") echo "red half: $seen red pixels, as expected"; exit 0 ;;
-        *) fail "a screenshot shows $seen red pixels; a red half has $expected" ;;
-        esac
+    for _ in $(seq 100); do
+        has_keyboard && break
+        sleep 0.1
     done
+    has_keyboard || fail "the program's surface never got the keyboard"
+    before=$(keys)
+    xdotool key Return
+    for _ in $(seq 20); do
+        [ "$(keys)" -gt "$before" ] && delivered=yes && break
+        sleep 0.1
+    done
+    [ $delivered = yes ] && break
+    echo "Enter did not reach the program's surface; again"
 done
-fail "no red half within the wait (did Enter reach Start?)"
+[ $delivered = yes ] || fail "Enter never reached the program's surface"
+
+# Start takes Enter at first show: the start delay, a green half, then red.
+for _ in $(seq 100); do
+    seen=$(shoot $red) || fail "weston-screenshooter"
+    case $seen in
+    0) sleep 0.05 ;;
+    "$expected") echo "red half: $seen red pixels, as expected"; exit 0 ;;
+    *) fail "a screenshot shows $seen red pixels; a red half has $expected" ;;
+    esac
+done
+fail "no red half within the wait, though Enter reached the program"
