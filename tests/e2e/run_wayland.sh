@@ -21,26 +21,28 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "--- weston log"; cat "$runtime/weston.log"; echo "--- lab3"; cat "$runtime/lab3.log"; exit 1; }
+# Runs a check up to TRIES times, 0.1 s apart, until it holds; whether it did.
+eventually() {
+    local tries=$1
+    shift
+    for _ in $(seq "$tries"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
 
 # --debug lets clients use weston's screenshooter and debug streams.
 weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 --shell=kiosk-shell.so \
     --socket=$socket --no-config --debug --log="$runtime/weston.log" &
 pids+=($!)
-for _ in $(seq 100); do
-    [ -S "$runtime/$socket" ] && break
-    sleep 0.1
-done
-[ -S "$runtime/$socket" ] || fail "weston did not start"
+eventually 100 test -S "$runtime/$socket" || fail "weston did not start"
 
 # Weston's protocol dump tells when the program's surface has the keyboard
 # and whether a key reached it. It starts before the program connects.
 WAYLAND_DISPLAY=$socket weston-debug proto >"$runtime/proto" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$runtime/proto" ] && break
-    sleep 0.1
-done
-[ -s "$runtime/proto" ] || fail "weston's protocol dump did not start"
+eventually 100 test -s "$runtime/proto" || fail "weston's protocol dump did not start"
 
 # No X display for the program: it must run on Wayland itself.
 env -u DISPLAY WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0 \
@@ -49,12 +51,11 @@ pids+=($!)
 
 # The compositor's scene graph names each top-level window by title and app id.
 label="top-level window 'Lab3Form' of org.example.lab3"
-for _ in $(seq 100); do
+scene_shows() {
     WAYLAND_DISPLAY=$socket timeout 5 weston-debug scene-graph >"$runtime/scene" 2>&1
-    grep -qF "$label" "$runtime/scene" && break
-    sleep 0.1
-done
-grep -qF "$label" "$runtime/scene" || { cat "$runtime/scene"; fail "weston shows no $label"; }
+    grep -qF "$label" "$runtime/scene"
+}
+eventually 100 scene_shows || { cat "$runtime/scene"; fail "weston shows no $label"; }
 echo "weston: $label"
 
 expected=$("$inkcount" expected) || fail "inkcount expected"
@@ -69,11 +70,8 @@ shoot() {
 red=ff0000 silver=c0c0c0
 
 # A key sent before the window is on screen would be lost.
-for _ in $(seq 100); do
-    [ "$(shoot $silver)" -gt 0 ] 2>/dev/null && break
-    sleep 0.1
-done
-[ "$(shoot $silver)" -gt 0 ] 2>/dev/null || fail "the window is not on screen"
+on_screen() { [ "$(shoot $silver)" -gt 0 ] 2>/dev/null; }
+eventually 100 on_screen || fail "the window is not on screen"
 [ "$(shoot $red)" = 0 ] || fail "red on screen before Start"
 
 weston_window=$(xdotool search --class '^Weston Compositor$' | head -n 1)
@@ -84,6 +82,7 @@ client=$(grep -m1 -F 'set_app_id("org.example.lab3")' "$runtime/proto" | sed -n 
 keyboard() { sed -n "s/.*client $client ev wl_keyboard@[0-9]*\.\([a-z_]*\)(.*/\1/p" "$runtime/proto"; }
 has_keyboard() { [ "$(keyboard | grep -E '^(enter|leave)$' | tail -n 1)" = enter ]; }
 keys() { keyboard | grep -c '^key$'; }
+more_keys() { [ "$(keys)" -gt "$1" ]; }
 
 # XTEST keys go to the X window under the pointer (no window manager sets
 # a focus): weston's. Focusing weston's window through the X server instead
@@ -92,18 +91,10 @@ keys() { keyboard | grep -c '^key$'; }
 xdotool mousemove --window "$weston_window" 1 1
 delivered=no
 for _ in 1 2 3; do
-    for _ in $(seq 100); do
-        has_keyboard && break
-        sleep 0.1
-    done
-    has_keyboard || fail "the program's surface never got the keyboard"
+    eventually 100 has_keyboard || fail "the program's surface never got the keyboard"
     before=$(keys)
     xdotool key Return
-    for _ in $(seq 20); do
-        [ "$(keys)" -gt "$before" ] && delivered=yes && break
-        sleep 0.1
-    done
-    [ $delivered = yes ] && break
+    eventually 20 more_keys "$before" && delivered=yes && break
     echo "Enter did not reach the program's surface; again"
 done
 [ $delivered = yes ] || fail "Enter never reached the program's surface"
