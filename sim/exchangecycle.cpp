@@ -20,8 +20,7 @@ void ExchangeCycle::FormCreate() { indicators_.resetToBlack(); }
 
 void ExchangeCycle::Button1Click()
 {
-    if (observer_)
-        observer_->startClicked();
+    listeners_.notify([](CycleObserver &l) { l.startClicked(); });
     indicators_.set(CircleState::green);
     indicators_.set(ArowLState::green);
     timer1_.setEnabled(true);
@@ -29,8 +28,7 @@ void ExchangeCycle::Button1Click()
 
 void ExchangeCycle::Timer1Timer()
 {
-    if (observer_)
-        observer_->timerTicked(1);
+    listeners_.notify([](CycleObserver &l) { l.timerTicked(1); });
     indicators_.set(MState::green);
     indicators_.set(M1State::green_green);
     timer1_.setEnabled(false);
@@ -39,8 +37,7 @@ void ExchangeCycle::Timer1Timer()
 
 void ExchangeCycle::Timer2Timer()
 {
-    if (observer_)
-        observer_->timerTicked(2);
+    listeners_.notify([](CycleObserver &l) { l.timerTicked(2); });
     indicators_.set(M1State::green_green);
     indicators_.set(ArowRState::green);
     indicators_.set(CircleState::green);
@@ -50,8 +47,7 @@ void ExchangeCycle::Timer2Timer()
 
 void ExchangeCycle::Timer3Timer()
 {
-    if (observer_)
-        observer_->timerTicked(3);
+    listeners_.notify([](CycleObserver &l) { l.timerTicked(3); });
     indicators_.set(M1State::green_red);
     indicators_.set(ArowRState::red);
     indicators_.set(CircleState::red);
@@ -63,8 +59,7 @@ void ExchangeCycle::SpinEdit1Change(std::int32_t value) { SpinEdit1Change(value,
 
 void ExchangeCycle::SpinEdit1Change(std::int32_t value, std::string_view text)
 {
-    if (observer_)
-        observer_->speedChanged(toInterval(value), text);
+    listeners_.notify([&](CycleObserver &l) { l.speedChanged(toInterval(value), text); });
     // The signed number goes over as its 32-bit pattern: -20 is 2^32 - 20 ms.
     timer2_.setInterval(toInterval(value));
     timer3_.setInterval(toInterval(value));
@@ -72,8 +67,7 @@ void ExchangeCycle::SpinEdit1Change(std::int32_t value, std::string_view text)
 
 void ExchangeCycle::Button2Click()
 {
-    if (observer_)
-        observer_->stopClicked();
+    listeners_.notify([](CycleObserver &l) { l.stopClicked(); });
     timer2_.setEnabled(false);
     timer3_.setEnabled(false);
     indicators_.resetToBlack();

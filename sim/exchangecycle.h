@@ -54,10 +54,11 @@ public:
     void SpinEdit1Change(std::int32_t value, std::string_view text);
     void Button2Click();   // Stop
 
-    void setObserver(CycleObserver *observer) { observer_ = observer; }
-    // The front end's listener for pictures, and a second one for states.
-    void setIndicatorObserver(IndicatorObserver *observer) { indicators_.setObserver(observer); }
-    void setIndicatorStateObserver(IndicatorStateObserver *observer) { indicators_.setStateObserver(observer); }
+    // Listeners for inputs and ticks, and through the indicators for
+    // pictures and states; any number of each.
+    ListenerList<CycleObserver> &listeners() { return listeners_; }
+    ListenerList<IndicatorObserver> &pictureListeners() { return indicators_.pictureListeners(); }
+    ListenerList<IndicatorStateObserver> &stateListeners() { return indicators_.stateListeners(); }
 
     Phase phase() const { return {timer1_.enabled(), timer2_.enabled(), timer3_.enabled()}; }
     const IndicatorModel &indicators() const { return indicators_; }
@@ -70,7 +71,7 @@ private:
     Timer timer1_;
     Timer timer2_;
     Timer timer3_;
-    CycleObserver *observer_ = nullptr;
+    ListenerList<CycleObserver> listeners_;
 };
 
 } // namespace lab3

@@ -152,8 +152,8 @@ void IndicatorModel::apply(Indicator indicator, State s)
         setVisible(picture, picture == shown);
     const std::optional<State> before = states_[index(indicator)];
     states_[index(indicator)] = s;
-    if (stateObserver_ && before != s)
-        stateObserver_->stateChanged(indicator, before, s);
+    if (before != s)
+        stateListeners_.notify([&](IndicatorStateObserver &l) { l.stateChanged(indicator, before, s); });
 }
 
 void IndicatorModel::setVisible(Picture picture, bool visible)
@@ -161,8 +161,7 @@ void IndicatorModel::setVisible(Picture picture, bool visible)
     if (visible_[index(picture)] == visible)
         return; // nothing to show or hide, nothing to repaint
     visible_[index(picture)] = visible;
-    if (observer_)
-        observer_->pictureVisibilityChanged(picture, visible);
+    pictureListeners_.notify([&](IndicatorObserver &l) { l.pictureVisibilityChanged(picture, visible); });
 }
 
 } // namespace lab3

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sim/listeners.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -70,9 +72,10 @@ class IndicatorModel {
 public:
     IndicatorModel();
 
-    void setObserver(IndicatorObserver *observer) { observer_ = observer; }
-    // A second listener beside the window's, for states rather than pictures.
-    void setStateObserver(IndicatorStateObserver *observer) { stateObserver_ = observer; }
+    // Any number of listeners for pictures (the faces' repaints) and for
+    // states (the recorder, a screen reader's bridge).
+    ListenerList<IndicatorObserver> &pictureListeners() { return pictureListeners_; }
+    ListenerList<IndicatorStateObserver> &stateListeners() { return stateListeners_; }
 
     void set(MState s);
     void set(M1State s);
@@ -92,8 +95,8 @@ private:
 
     std::array<std::optional<State>, kIndicators.size()> states_{};
     std::array<bool, kPictureCount> visible_{};
-    IndicatorObserver *observer_ = nullptr;
-    IndicatorStateObserver *stateObserver_ = nullptr;
+    ListenerList<IndicatorObserver> pictureListeners_;
+    ListenerList<IndicatorStateObserver> stateListeners_;
 };
 
 } // namespace lab3

@@ -34,16 +34,17 @@ void TraceRecorder::attach(ExchangeCycle &cycle)
     events_.clear();
     recentLevels_ = base_;
     recentIndex_ = 0;
-    cycle.setIndicatorStateObserver(this);
-    cycle.setObserver(this);
+    cycle.stateListeners().add(this);
+    cycle.listeners().add(this);
 }
 
 void TraceRecorder::detach()
 {
     if (!cycle_)
         return;
-    cycle_->setIndicatorStateObserver(nullptr);
-    cycle_->setObserver(nullptr);
+    // Only this recorder leaves: other listeners stay as they are.
+    cycle_->stateListeners().remove(this);
+    cycle_->listeners().remove(this);
     cycle_ = nullptr;
 }
 

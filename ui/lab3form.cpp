@@ -93,12 +93,12 @@ TLab3Form::TLab3Form(QWidget *parent, const SchematicColours &colours)
     installAccessibleInterfaces();
     buildFromLayout();
     addAccessibleIndicators(*this);
-    cycle_.setIndicatorObserver(this);
+    cycle_.pictureListeners().add(this);
     // The creation event: after the whole layout is built, before showing.
     (this->*lookUp(kHandlers, windowRecord().binding))();
 }
 
-TLab3Form::~TLab3Form() { cycle_.setIndicatorObserver(nullptr); }
+TLab3Form::~TLab3Form() { cycle_.pictureListeners().remove(this); }
 
 void TLab3Form::applyWindowSettings(const ComponentRecord &record)
 {

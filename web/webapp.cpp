@@ -16,7 +16,7 @@ WebApp::WebApp(Timeouts &timeouts, Page &page, char32_t decimalSeparator)
     });
     arrows_.setOnPress([this] { page_.enterFieldByArrow(); });
     arrows_.setOnLookChanged([this] { page_.arrowsChanged(); });
-    cycle_.setIndicatorObserver(this);
+    cycle_.pictureListeners().add(this);
     // Every picture counts as changed until the first paint.
     changed_.set();
     handle([this] { cycle_.FormCreate(); });

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,7 +27,7 @@ struct Recorder : IndicatorObserver {
 struct IndicatorModelTest : ::testing::Test {
     IndicatorModel model;
     Recorder recorder;
-    void SetUp() override { model.setObserver(&recorder); }
+    void SetUp() override { model.pictureListeners().add(&recorder); }
 };
 
 } // namespace
@@ -141,4 +142,44 @@ TEST_F(IndicatorModelTest, UntouchedIndicatorsKeepTheirPictures)
     EXPECT_EQ(model.state(Indicator::arow_l), State::green);
     EXPECT_EQ(model.state(Indicator::m1), State::black);
     EXPECT_THAT(recorder.changes, ElementsAre(Change{"arow_black_r", false}, Change{"arow_red_r", true}));
+}
+
+// Listeners are told in joining order; one that leaves while the list is
+// being told, itself or another, is not told again, and one that joins then
+// waits for the next change.
+TEST(Indicators, ListenersMayJoinAndLeaveWhileBeingTold)
+{
+    IndicatorModel model;
+    std::vector<std::string> heard;
+    struct Listener : IndicatorObserver {
+        std::string name;
+        std::vector<std::string> *heard = nullptr;
+        std::function<void()> onChange;
+        void pictureVisibilityChanged(Picture, bool) override
+        {
+            heard->push_back(name);
+            if (onChange)
+                onChange();
+        }
+    };
+    Listener a, b, c;
+    a.name = "a";
+    b.name = "b";
+    c.name = "c";
+    for (Listener *l : {&a, &b, &c})
+        l->heard = &heard;
+    model.pictureListeners().add(&a);
+    model.pictureListeners().add(&b);
+    model.pictureListeners().add(&a); // twice changes nothing
+    a.onChange = [&] {
+        model.pictureListeners().remove(&b);
+        model.pictureListeners().add(&c);
+        a.onChange = nullptr;
+    };
+    model.set(MState::green); // m_black hidden, then m_green shown (stored visible: no change)
+    EXPECT_THAT(heard, ElementsAre("a"));
+    heard.clear();
+    model.set(MState::black);
+    EXPECT_THAT(heard, ElementsAre("a", "c", "a", "c"));
+    EXPECT_EQ(model.pictureListeners().size(), 2u);
 }

@@ -176,6 +176,34 @@ TEST(TraceRecorder, StopsRecordingWhenDetached)
     f.stop();
 }
 
+// The recorder is one listener among any number: joining and leaving does
+// not silence the window's repaint listener or a second recorder.
+TEST(TraceRecorder, LeavesOtherListenersInPlace)
+{
+    struct Pictures : IndicatorObserver {
+        int changes = 0;
+        void pictureVisibilityChanged(Picture, bool) override { ++changes; }
+    } pictures;
+    struct States : IndicatorStateObserver {
+        int changes = 0;
+        void stateChanged(Indicator, std::optional<State>, State) override { ++changes; }
+    } states;
+    CycleFixture f;
+    f.cycle.pictureListeners().add(&pictures);
+    f.cycle.stateListeners().add(&states);
+    TraceRecorder kept(f.clock);
+    kept.attach(f.cycle);
+    {
+        TraceRecorder passing(f.clock);
+        passing.attach(f.cycle);
+        passing.detach();
+    }
+    f.start(); // lamp and readiness arrow: two states, four pictures
+    EXPECT_EQ(pictures.changes, 4);
+    EXPECT_EQ(states.changes, 2);
+    EXPECT_EQ(kept.trace().events.size(), 3u);
+}
+
 // A long run keeps only the newest events; the older ones fold into the
 // starting levels, so the kept ones still end on the display the window shows.
 TEST(TraceRecorder, KeepsARingOfTheNewestEventsAndCountsTheDropped)
