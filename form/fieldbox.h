@@ -51,7 +51,7 @@ public:
     void cursorMoved(int cursor, bool hasSelection);
     // A paste at the box's selection. False: a short text into a short one,
     // which the box pastes itself as usual.
-    bool paste(std::string text, const BoxSelection &at);
+    bool paste(std::string &&text, const BoxSelection &at);
     // Home, End, Undo, Copy and Cut in a long text; whether it took the key.
     bool key(Key key, bool boxCanUndo);
     // Entering by Tab or through the arrows selects the whole text.

@@ -217,7 +217,7 @@ void FormSession::fieldCursorMoved(int cursor, bool hasSelection)
     handle([&] { box_.cursorMoved(cursor, hasSelection); });
 }
 
-bool FormSession::fieldPaste(std::string text, const BoxSelection &at)
+bool FormSession::fieldPaste(std::string &&text, const BoxSelection &at)
 {
     bool taken = false;
     handle([&] { taken = box_.paste(std::move(text), at); });

@@ -53,8 +53,9 @@ public:
     void fieldEdited(std::string_view boxText, int cursor, bool userEdit);
     void fieldSelectionChanged(bool wholeBoxSelected);
     void fieldCursorMoved(int cursor, bool hasSelection);
-    // False: a short text into a short one, which the box pastes itself.
-    bool fieldPaste(std::string text, const BoxSelection &at);
+    // False: a short text, which the box pastes itself; the text is then
+    // left as it was. A long one is taken over, not copied.
+    bool fieldPaste(std::string &&text, const BoxSelection &at);
 
     // The speed field's arrows under the pointer at a left press, a move and
     // the release.

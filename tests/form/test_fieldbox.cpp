@@ -129,7 +129,7 @@ TEST(LongTextBox, CopyAndCutOfTheWholeSelectedTextTakeItAll)
 {
     LongText f;
     const std::string text = zerosEndingIn300(kMegabyte);
-    f.session.fieldPaste(text, f.selection());
+    f.session.fieldPaste(std::string(text), f.selection());
     const KeyPress copy{Key::copy, {}, false, true, false};
     EXPECT_EQ(f.session.key(copy), KeyOutcome::passOn); // only the window is selected: the box's copy
     f.selectWhole();
