@@ -45,6 +45,12 @@ CommandLine failure(const QString &text)
     return result;
 }
 
+QString traceNeedsAFile()
+{
+    return QStringLiteral("%1: --trace needs a file name (%2)")
+        .arg(kProgram, QString::fromStdString(traceExtensions("FILE")));
+}
+
 // Options a launcher or a user may pass that are not ours: dropped before the
 // second parse, so that only our own options can fail it.
 QStringList withoutOptions(const QStringList &arguments, const QStringList &unknown)
@@ -72,8 +78,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption trace(QStringLiteral("trace"),
                                    QStringLiteral("Record the run until the window closes and write it to "
-                                                  "<FILE>: a value change dump (.vcd), a table (.csv) or a "
-                                                  "timing diagram (.svg)."),
+                                                  "<FILE>: %1.")
+                                       .arg(QString::fromStdString(traceFormatDescriptions())),
                                    QStringLiteral("FILE"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and exit."));
@@ -99,7 +105,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
             while (option.startsWith(u'-'))
                 option.remove(0, 1);
             result.text = option == QLatin1String("trace")
-                ? QStringLiteral("%1: --trace needs a file name (FILE.vcd, FILE.csv or FILE.svg)").arg(kProgram)
+                ? traceNeedsAFile()
                 : QStringLiteral("%1: --%2 needs a value").arg(kProgram, option);
         }
         return result;
@@ -133,17 +139,17 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     if (parser.isSet(trace)) {
         const QString file = parser.values(trace).constLast();
-        const std::optional<TraceFormat> format = traceFormatFor(file.toStdString());
+        const TraceFormat *format = traceFormatFor(file.toStdString());
         result.traceFile = file;
         if (file.isEmpty()) {
             result.action = CommandLine::Action::fail;
-            result.text = QStringLiteral("%1: --trace needs a file name (FILE.vcd, FILE.csv or FILE.svg)").arg(kProgram);
+            result.text = traceNeedsAFile();
         } else if (!format) {
             result.action = CommandLine::Action::fail;
-            result.text = QStringLiteral("%1: --trace: cannot tell the format of '%2': use .vcd, .csv or .svg")
-                              .arg(kProgram, file);
+            result.text = QStringLiteral("%1: --trace: cannot tell the format of '%2': use %3")
+                              .arg(kProgram, file, QString::fromStdString(traceExtensions()));
         } else {
-            result.traceFormat = *format;
+            result.traceFormat = format;
         }
     }
     return result;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/traceexport.h"
+#include "trace/formats.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,7 +29,8 @@ struct CommandLine {
     Palette palette = Palette::standard;
     // --trace FILE: record the run and write FILE at the end.
     std::optional<QString> traceFile;
-    TraceFormat traceFormat = TraceFormat::vcd;
+    // The row of FILE's format, set whenever the run goes on with a trace.
+    const TraceFormat *traceFormat = nullptr;
     // The help or version text for stdout, or the one-line error for stderr.
     QString text;
 };

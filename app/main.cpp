@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
         return lab3::finishEarly(commandLine);
     std::optional<lab3::TraceSession> trace;
     if (commandLine.traceFile) {
-        trace.emplace(*commandLine.traceFile, commandLine.traceFormat);
+        trace.emplace(*commandLine.traceFile, *commandLine.traceFormat);
         if (const auto error = trace->open()) {
             std::fprintf(stderr, "%s\n", qPrintable(*error));
             return lab3::CommandLine::kExitBadOption;

@@ -6,7 +6,7 @@
 
 namespace lab3 {
 
-TraceSession::TraceSession(const QString &fileName, TraceFormat format)
+TraceSession::TraceSession(const QString &fileName, const TraceFormat &format)
     : fileName_(fileName), format_(format), file_(fileName)
 {
 }

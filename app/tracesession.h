@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sim/trace.h"
-#include "sim/traceexport.h"
+#include "trace/formats.h"
+#include "trace/recorder.h"
 
 #include <QSaveFile>
 #include <QString>
@@ -18,7 +18,7 @@ class TLab3Form;
 // real name only once it is complete.
 class TraceSession {
 public:
-    TraceSession(const QString &fileName, TraceFormat format);
+    TraceSession(const QString &fileName, const TraceFormat &format);
 
     // The one-line reason when FILE cannot be written, nothing when it can.
     std::optional<QString> open();
@@ -30,7 +30,7 @@ public:
 
 private:
     QString fileName_;
-    TraceFormat format_;
+    const TraceFormat &format_;
     QSaveFile file_;
     std::optional<TraceRecorder> recorder_;
 };

@@ -1,7 +1,8 @@
 // lab3-trace: the exchange cycle on a virtual clock, from a script of timed
-// user actions, written at once as a VCD, CSV or SVG trace. No window, no Qt.
-#include "sim/traceexport.h"
-#include "sim/tracescript.h"
+// user actions, written at once as a trace file of any of the formats. No
+// window, no Qt.
+#include "trace/formats.h"
+#include "trace/script.h"
 
 #include <unistd.h>
 
@@ -23,11 +24,15 @@ constexpr int kExitUsage = 2;
 constexpr std::string_view kProgram = "lab3-trace";
 constexpr std::string_view kStdin = "-";
 
-constexpr std::string_view kUsage =
-    "Usage: lab3-trace SCRIPT -o FILE\n"
-    "Runs the lab3 exchange cycle on a virtual clock through the timed actions of\n"
-    "SCRIPT (\"-\" reads standard input) and writes the trace to FILE as a value\n"
-    "change dump (.vcd), a table (.csv) or a timing diagram (.svg).\n"
+// The help's lines stay within this width; the summary, which lists the
+// formats, is filled to it.
+constexpr std::size_t kUsageWidth = 79;
+
+constexpr std::string_view kUsageLine = "Usage: lab3-trace SCRIPT -o FILE\n";
+constexpr std::string_view kSummary =
+    "Runs the lab3 exchange cycle on a virtual clock through the timed actions of SCRIPT (\"-\" reads "
+    "standard input) and writes the trace to FILE as ";
+constexpr std::string_view kDetails =
     "\n"
     "Script: one action per line or several separated by \";\", \"#\" begins a comment.\n"
     "  TIME start        click Start\n"
@@ -45,6 +50,37 @@ constexpr std::string_view kUsage =
     "                     such a file)\n"
     "  -h, --help         this text\n"
     "  -v, --version      the version\n";
+
+// Words filled into lines of at most kUsageWidth characters.
+std::string filled(std::string_view text)
+{
+    std::string out;
+    std::size_t column = 0;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+        if (column > 0) {
+            const bool fits = column + 1 + word.size() <= kUsageWidth;
+            out += fits ? ' ' : '\n';
+            column = fits ? column + 1 : 0;
+        }
+        out += word;
+        column += word.size();
+    }
+    return out + '\n';
+}
+
+std::string usage()
+{
+    std::string summary(kSummary);
+    summary += lab3::traceFormatDescriptions();
+    summary += '.';
+    std::string text(kUsageLine);
+    text += filled(summary);
+    text += kDetails;
+    return text;
+}
 
 int fail(const std::string &message)
 {
@@ -106,11 +142,11 @@ int main(int argc, char *argv[])
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     std::optional<std::string> script;
     std::optional<std::string> output;
-    lab3::VcdVector halfPeriod = lab3::VcdVector::omit;
+    lab3::TraceOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg == "-h" || arg == "--help") {
-            std::cout << kUsage;
+            std::cout << usage();
             return 0;
         }
         if (arg == "-v" || arg == "--version") {
@@ -122,7 +158,7 @@ int main(int argc, char *argv[])
                 return usageError(std::string(arg) + " needs a file name");
             output = std::string(args[++i]);
         } else if (arg == "--half-period-vector") {
-            halfPeriod = lab3::VcdVector::include;
+            options.halfPeriod = lab3::VcdVector::include;
         } else if (arg.starts_with("--output=")) {
             output = std::string(arg.substr(std::string_view("--output=").size()));
         } else if (arg.size() > 1 && arg.front() == '-') {
@@ -136,10 +172,10 @@ int main(int argc, char *argv[])
     if (!script)
         return usageError("no script given");
     if (!output || output->empty())
-        return usageError("no output file given (-o FILE.vcd, FILE.csv or FILE.svg)");
-    const std::optional<lab3::TraceFormat> format = lab3::traceFormatFor(*output);
+        return usageError("no output file given (-o " + lab3::traceExtensions("FILE") + ")");
+    const lab3::TraceFormat *format = lab3::traceFormatFor(*output);
     if (!format)
-        return usageError("cannot tell the format of '" + *output + "': use .vcd, .csv or .svg");
+        return usageError("cannot tell the format of '" + *output + "': use " + lab3::traceExtensions());
 
     const std::optional<std::string> text = readAll(*script);
     if (!text)
@@ -152,7 +188,7 @@ int main(int argc, char *argv[])
 
     std::ostringstream content;
     lab3::writeTrace(lab3::runScript(std::get<std::vector<lab3::ScriptAction>>(parsed)), *format, content,
-                     halfPeriod);
+                     options);
     if (const auto error = writeWhole(*output, content.str()))
         return fail("cannot write '" + *output + "': " + *error);
     return 0;

@@ -3,7 +3,8 @@
 #include "schematic/layouttable.h"
 #include "schematic/pictures.h"
 #include "sim/indicators.h"
-#include "sim/traceexport.h"
+#include "trace/formats.h"
+#include "trace/svg.h"
 #include "web/emscriptentimeouts.h"
 #include "web/webapp.h"
 
@@ -13,7 +14,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -127,12 +127,27 @@ std::string liveDiagram()
 // a name that names none.
 std::string traceFile(const std::string &fileName)
 {
-    const std::optional<TraceFormat> format = traceFormatFor(fileName);
+    const TraceFormat *format = traceFormatFor(fileName);
     if (!format)
         return {};
     std::ostringstream text;
     writeTrace(window->app.trace(), *format, text);
     return text.str();
+}
+
+// The formats' table, for the page's download buttons: one per row.
+val formatTable()
+{
+    val formats = val::array();
+    for (const TraceFormat &format : traceFormats()) {
+        val item = val::object();
+        item.set("name", std::string(format.name));
+        item.set("extension", std::string(format.extension));
+        item.set("description", std::string(format.description));
+        item.set("type", std::string(format.mimeType));
+        formats.call<void>("push", item);
+    }
+    return formats;
 }
 
 std::string kindName(ComponentKind kind)
@@ -274,6 +289,7 @@ EMSCRIPTEN_BINDINGS(lab3)
     emscripten::function("fieldText", &fieldText);
     emscripten::function("liveDiagram", &liveDiagram);
     emscripten::function("traceFile", &traceFile);
+    emscripten::function("traceFormats", &formatTable);
     emscripten::constant("liveHalves", static_cast<int>(WebApp::kLiveHalves));
     emscripten::function("layout", &layout);
     emscripten::function("picture", &picture);

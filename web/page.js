@@ -109,27 +109,34 @@ function redraw({ canvas, image }) {
 }
 
 // The timing diagram below the window: the core's SVG of the recent run,
-// and the whole run's files, each written by the core when asked for.
+// and the whole run's files, one button per row of the core's table of
+// formats, each file written by the core when asked for.
 function timingPanel(lab3, width) {
   const panel = document.getElementById('timing');
   panel.style.width = width + 'px';
   document.getElementById('live-halves').textContent = String(lab3.liveHalves);
   const diagram = document.getElementById('diagram');
+  const downloads = document.getElementById('downloads');
   const urls = new Map();
-  for (const button of panel.querySelectorAll('button[data-file]')) {
+  for (const format of lab3.traceFormats()) {
+    const name = 'lab3-trace' + format.extension;
+    const button = element('button');
+    button.id = 'download-' + format.name;
+    button.textContent = 'Download ' + format.name.toUpperCase();
+    button.title = `${format.description}, ${name}`;
     // The window keeps the keyboard focus.
     button.addEventListener('mousedown', (event) => event.preventDefault());
     button.addEventListener('click', () => {
-      const name = button.dataset.file;
       // The previous file's URL goes when the next of its kind is made, so no
       // timer is left behind.
       if (urls.has(name)) URL.revokeObjectURL(urls.get(name));
-      urls.set(name, URL.createObjectURL(new Blob([lab3.traceFile(name)], { type: button.dataset.type })));
+      urls.set(name, URL.createObjectURL(new Blob([lab3.traceFile(name)], { type: format.type })));
       const link = document.createElement('a');
       link.href = urls.get(name);
       link.download = name;
       link.click();
     });
+    downloads.append(button);
   }
   return () => {
     diagram.innerHTML = lab3.liveDiagram();

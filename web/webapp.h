@@ -4,7 +4,7 @@
 #include "sim/indicators.h"
 #include "sim/speedfield.h"
 #include "sim/spinarrows.h"
-#include "sim/trace.h"
+#include "trace/recorder.h"
 #include "web/browsercountdowns.h"
 #include "web/timeouts.h"
 

@@ -11,7 +11,7 @@ struct Case {
     QStringList arguments; // after the program's name
     Action action;
     std::optional<QString> traceFile;
-    TraceFormat format = TraceFormat::vcd;
+    std::string_view format = "vcd"; // the name of its row in the formats' table
 };
 
 } // namespace
@@ -24,11 +24,11 @@ TEST(CommandLine, ReadsItsOwnOptionsAndIgnoresEverythingElse)
         {{}, Action::run, std::nullopt},
         {{"report.pdf", "--fullscreen", "-platform", "xcb", "-reverse"}, Action::run, std::nullopt},
         {{"--", "--trace", "x.vcd"}, Action::run, std::nullopt},
-        {{"--trace", "run.vcd"}, Action::run, QString("run.vcd"), TraceFormat::vcd},
-        {{"--trace=run.CSV", "file.txt"}, Action::run, QString("run.CSV"), TraceFormat::csv},
+        {{"--trace", "run.vcd"}, Action::run, QString("run.vcd"), "vcd"},
+        {{"--trace=run.CSV", "file.txt"}, Action::run, QString("run.CSV"), "csv"},
         {{"-style", "fusion", "-trace", "dir/run.svg", "--unknown=1"}, Action::run, QString("dir/run.svg"),
-         TraceFormat::svg},
-        {{"--trace", "a.vcd", "--trace", "b.svg"}, Action::run, QString("b.svg"), TraceFormat::svg},
+         "svg"},
+        {{"--trace", "a.vcd", "--trace", "b.svg"}, Action::run, QString("b.svg"), "svg"},
         {{"--help"}, Action::help, std::nullopt},
         {{"-h", "--trace", "x.vcd"}, Action::help, std::nullopt},
         {{"--version", "--foo"}, Action::version, std::nullopt},
@@ -42,7 +42,8 @@ TEST(CommandLine, ReadsItsOwnOptionsAndIgnoresEverythingElse)
             continue;
         EXPECT_EQ(result.traceFile, c.traceFile) << shown;
         if (c.traceFile) {
-            EXPECT_EQ(result.traceFormat, c.format) << shown;
+            ASSERT_NE(result.traceFormat, nullptr) << shown;
+            EXPECT_EQ(result.traceFormat->name, c.format) << shown;
         }
     }
 }

@@ -2,7 +2,7 @@
 // with just the pictures it changed, the field and its arrows, the error
 // report, and no timeout left while the cycle is idle.
 #include "faketimeouts.h"
-#include "sim/traceexport.h"
+#include "trace/waveform.h"
 #include "web/webapp.h"
 
 #include <gtest/gtest.h>

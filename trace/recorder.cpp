@@ -1,9 +1,15 @@
-#include "sim/trace.h"
+#include "trace/recorder.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace lab3 {
+
+std::string_view name(TraceEventKind kind)
+{
+    constexpr std::string_view names[] = {"indicator", "start", "stop", "speed", "tick"};
+    return names[static_cast<std::size_t>(kind)];
+}
 
 void TraceLevels::apply(const TraceEvent &event)
 {

@@ -1,4 +1,4 @@
-#include "sim/tracescript.h"
+#include "trace/script.h"
 
 #include "sim/exchangecycle.h"
 #include "sim/speedtext.h"

@@ -10,11 +10,15 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lab3 {
 
 enum class TraceEventKind : std::uint8_t { indicator, start, stop, speed, tick };
+
+// "indicator", "start", ...: the word the exports use for an event.
+std::string_view name(TraceEventKind kind);
 
 // One recorded moment, stamped in microseconds on the countdowns' clock.
 struct TraceEvent {

@@ -1,8 +1,11 @@
 // The timing diagram as a standalone SVG, sized to print at A4 width.
-#include "sim/traceexport.h"
+#include "trace/svg.h"
+
+#include "trace/waveform.h"
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace lab3 {

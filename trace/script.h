@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/trace.h"
+#include "trace/recorder.h"
 
 #include <cstdint>
 #include <string>

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "sim/colours.h"
-#include "sim/trace.h"
+#include "trace/recorder.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,24 +53,6 @@ struct Waveform {
 };
 
 Waveform toWaveform(const Trace &trace);
-
-enum class TraceFormat { vcd, csv, svg };
-
-// The format a file name's extension names (.vcd, .csv, .svg, any case).
-std::optional<TraceFormat> traceFormatFor(std::string_view fileName);
-
-// Value change dump, timescale 1 us, initial values in $dumpvars. The
-// half-period goes in as a 32-bit vector only when asked: GTKWave reads
-// vectors, but sigrok (PulseView's engine, 0.7.2 in Debian 12) stops reading
-// at the first vector value and then shows nothing at all.
-enum class VcdVector { omit, include };
-void writeVcd(const Trace &trace, std::ostream &out, VcdVector halfPeriod = VcdVector::omit);
-// One row per event under a header row; times in ms with three decimals.
-void writeCsv(const Trace &trace, std::ostream &out);
-// The timing diagram: one lane per signal, a millisecond axis, A4 width.
-void writeSvg(const Trace &trace, std::ostream &out);
-void writeTrace(const Trace &trace, TraceFormat format, std::ostream &out,
-                VcdVector halfPeriod = VcdVector::omit);
 
 // Microseconds as milliseconds with three decimals: 400000 -> "400.000".
 std::string formatMillis(std::uint64_t micros);

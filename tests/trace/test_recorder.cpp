@@ -1,8 +1,10 @@
 #include "cyclefixture.h"
+#include "traceevents.h"
 
-#include "sim/trace.h"
-#include "sim/traceexport.h"
-#include "sim/tracescript.h"
+#include "trace/csv.h"
+#include "trace/recorder.h"
+#include "trace/svg.h"
+#include "trace/vcd.h"
 
 #include <gtest/gtest.h>
 
@@ -13,60 +15,9 @@
 #include <vector>
 
 using namespace lab3;
-using lab3::testing::CycleFixture;
+using namespace lab3::testing;
 
 namespace {
-
-constexpr std::uint64_t kMs = 1000; // microseconds
-
-TraceEvent click(std::uint64_t micros, TraceEventKind kind)
-{
-    TraceEvent event;
-    event.micros = micros;
-    event.kind = kind;
-    return event;
-}
-
-TraceEvent tick(std::uint64_t micros, int timer)
-{
-    TraceEvent event = click(micros, TraceEventKind::tick);
-    event.timer = timer;
-    return event;
-}
-
-TraceEvent change(std::uint64_t micros, Indicator indicator, State before, State after)
-{
-    TraceEvent event = click(micros, TraceEventKind::indicator);
-    event.indicator = indicator;
-    event.before = before;
-    event.after = after;
-    return event;
-}
-
-TraceEvent speed(std::uint64_t micros, std::uint32_t halfPeriod, std::string text)
-{
-    TraceEvent event = click(micros, TraceEventKind::speed);
-    event.halfPeriodMs = halfPeriod;
-    event.text = std::move(text);
-    return event;
-}
-
-std::string describe(const TraceEvent &e)
-{
-    std::ostringstream out;
-    out << e.micros << " kind " << int(e.kind) << " " << name(e.indicator) << " "
-        << (e.before ? name(*e.before) : "-") << "->" << name(e.after) << " timer " << e.timer << " H "
-        << e.halfPeriodMs << " '" << e.text << "'";
-    return out.str();
-}
-
-void expectEvents(const std::vector<TraceEvent> &actual, const std::vector<TraceEvent> &expected)
-{
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < actual.size(); ++i)
-        EXPECT_EQ(actual[i], expected[i]) << "event " << i << ": " << describe(actual[i]) << " expected "
-                                          << describe(expected[i]);
-}
 
 // The same inputs twice: one run recorded into a small ring, one whole.
 struct RingBesideWhole {
@@ -275,114 +226,4 @@ TEST(TraceRecorder, RecentGivesTheLastSpanWithItsStartingLevels)
     }
     EXPECT_GT(ring.dropped(), 0u);
     EXPECT_EQ(ring.recorded(), runs.all.recorded());
-}
-
-// The pulses of clicks: a click while a pulse is high lengthens it; one VCD
-// moment holds one value per signal.
-TEST(Waveform, ClickPulsesAndOneValuePerMoment)
-{
-    const auto script = parseScript("0 start; 0 stop; 500 start; 1000 speed 0; 1000 speed 200; 1000 stop");
-    ASSERT_TRUE(std::holds_alternative<std::vector<ScriptAction>>(script));
-    const Waveform wave = toWaveform(runScript(std::get<std::vector<ScriptAction>>(script)));
-    const std::size_t start = signalIndex("start");
-    const std::size_t stop = signalIndex("stop");
-    const std::size_t lampGreen = signalIndex("lamp_green");
-    const std::size_t halfPeriod = signalIndex("half_period");
-    const std::vector<SignalChange> expected{
-        // Start and Stop at 0: the lamp lit and put out within one moment is no change.
-        {0, start, 1},
-        {0, stop, 1},
-        {kClickPulseMicros, start, 0},
-        {kClickPulseMicros, stop, 0},
-        {500 * kMs, start, 1},
-        {500 * kMs, lampGreen, 1},
-        {501 * kMs, start, 0},
-        // 0 then 200 within one moment: one change, to 200.
-        {1000 * kMs, stop, 1},
-        {1000 * kMs, lampGreen, 0},
-        {1000 * kMs, halfPeriod, 200},
-    };
-    std::vector<SignalChange> actual;
-    for (const SignalChange &c : wave.changes) {
-        if (c.signal == start || c.signal == stop || c.signal == lampGreen || c.signal == halfPeriod)
-            actual.push_back(c);
-    }
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < actual.size(); ++i)
-        EXPECT_EQ(actual[i], expected[i]) << i << ": " << actual[i].micros << " " << actual[i].signal << "="
-                                          << actual[i].value;
-    // The Stop pulse at 1000 is still high at the end and is cut off there.
-    EXPECT_EQ(wave.endMicros, 1000 * kMs);
-}
-
-TEST(TraceFormat, FollowsTheExtension)
-{
-    struct Case {
-        const char *fileName;
-        std::optional<TraceFormat> format;
-    };
-    const Case cases[] = {
-        {"run.vcd", TraceFormat::vcd}, {"run.CSV", TraceFormat::csv}, {"dir.x/run.svg", TraceFormat::svg},
-        {"run.txt", std::nullopt},     {"run", std::nullopt},         {"dir.vcd/run", std::nullopt},
-        {".vcd", std::nullopt},        {"dir/.svg", std::nullopt},    {"run.vcd.bak", std::nullopt},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(traceFormatFor(c.fileName), c.format) << c.fileName;
-}
-
-TEST(TraceScript, ReadsActionsOnLinesAndBetweenSemicolons)
-{
-    const auto parsed = parseScript("# a lab manual's run\n0 start; 1000 speed  $190 \r\n\n3000 stop # done\n3500 end\n");
-    ASSERT_TRUE(std::holds_alternative<std::vector<ScriptAction>>(parsed));
-    using K = ScriptAction::Kind;
-    const std::vector<ScriptAction> expected{
-        {0, K::start, "", 2}, {1000, K::speed, "$190", 2}, {3000, K::stop, "", 4}, {3500, K::end, "", 5}};
-    EXPECT_EQ(std::get<std::vector<ScriptAction>>(parsed), expected);
-}
-
-TEST(TraceScript, NamesTheLineAndWhatWasExpected)
-{
-    struct Case {
-        const char *script;
-        int line;
-        const char *message;
-    };
-    const Case cases[] = {
-        {"0 start\nabc stop", 2, "expected a time in whole milliseconds, found 'abc'"},
-        {"-5 start", 1, "expected a time in whole milliseconds, found '-5'"},
-        {"10ms start", 1, "expected a time in whole milliseconds, found '10ms'"},
-        {"0 start; 100 strat", 1, "expected start, stop, speed TEXT or end after the time, found 'strat'"},
-        {"\n\n100", 3, "expected start, stop, speed TEXT or end after the time, found nothing"},
-        {"100 stop now", 1, "expected nothing after stop, found 'now'"},
-        {"500 start\n400 stop", 2, "expected a time of at least 500 ms (the previous action's), found '400'"},
-        {"0 start; 100 end; 200 stop", 1, "expected nothing after end, found '200 stop'"},
-        {"99999999999999999999 start", 1, "expected a time in whole milliseconds, found '99999999999999999999'"},
-    };
-    for (const Case &c : cases) {
-        const auto parsed = parseScript(c.script);
-        ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed)) << c.script;
-        EXPECT_EQ(std::get<ScriptError>(parsed).line, c.line) << c.script;
-        EXPECT_EQ(std::get<ScriptError>(parsed).message, c.message) << c.script;
-    }
-}
-
-// The batch run is the cycle on the virtual clock: the same trace as the
-// same inputs given by hand.
-TEST(TraceScript, RunsTheCycleLikeTheInputsByHand)
-{
-    const auto parsed = parseScript("0 start; 1000 speed 200; 3000 stop; 3500 end");
-    const Trace scripted = runScript(std::get<std::vector<ScriptAction>>(parsed));
-
-    CycleFixture f;
-    TraceRecorder recorder(f.clock);
-    recorder.attach(f.cycle);
-    f.start();
-    f.at(1000);
-    f.clock.dispatch([&] { f.cycle.SpinEdit1Change(200, "200"); });
-    f.at(3000);
-    f.stop();
-    f.at(3500);
-    const Trace byHand = recorder.trace();
-    expectEvents(scripted.events, byHand.events);
-    EXPECT_EQ(scripted.endMicros, 3500 * kMs);
 }
