@@ -9,7 +9,7 @@
 #include "sim/listeners.h"
 #include "sim/speedfield.h"
 #include "sim/spinarrows.h"
-#include "sim/trace.h"
+#include "trace/recorder.h"
 
 #include <bitset>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // user actions, written at once as a trace file of any of the formats. No
 // window, no Qt.
 #include "trace/formats.h"
-#include "trace/script.h"
+#include "form/scriptrun.h"
 
 #include <unistd.h>
 
@@ -37,9 +37,16 @@ constexpr std::string_view kDetails =
     "Script: one action per line or several separated by \";\", \"#\" begins a comment.\n"
     "  TIME start        click Start\n"
     "  TIME stop         click Stop\n"
-    "  TIME speed TEXT   the speed field's text becomes TEXT\n"
+    "  TIME speed TEXT   the speed field's whole text becomes TEXT\n"
+    "  TIME key KEY      a key press: tab, backtab, enter, space, escape, up, down,\n"
+    "                    left, right, home, end or backspace\n"
+    "  TIME type TEXT    each character of TEXT typed as a key\n"
+    "  TIME paste TEXT   TEXT pasted into the speed field (Ctrl+V)\n"
+    "  TIME press ARROW  the mouse button held on the speed field's arrow, up or down\n"
+    "  TIME release      ... and released over it: a click steps once, a hold repeats\n"
     "  TIME end          the run ends (otherwise at the last action)\n"
-    "TIME is in milliseconds since the window opened and never goes back.\n"
+    "TIME is in milliseconds since the window opened and never goes back. Keys go\n"
+    "where the focus is, which starts on Start, as in the window.\n"
     "Example: 0 start; 1000 speed 200; 3000 stop; 3500 end\n"
     "\n"
     "Options:\n"

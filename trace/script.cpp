@@ -1,9 +1,7 @@
 #include "trace/script.h"
 
-#include "sim/exchangecycle.h"
-#include "sim/speedtext.h"
-#include "sim/virtualclock.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -14,7 +12,10 @@ namespace {
 constexpr std::string_view kBlanks = " \t\r";
 // Keeps every time in microseconds within 64 bits.
 constexpr std::uint64_t kMaxTimeMs = std::numeric_limits<std::uint64_t>::max() / 1000;
-constexpr std::string_view kActions = "start, stop, speed TEXT or end";
+constexpr std::string_view kActions = "start, stop, speed TEXT, key KEY, type TEXT, paste TEXT, press ARROW, release or end";
+constexpr std::string_view kKeyNames[] = {"tab", "backtab", "enter", "space", "escape", "up",
+                                          "down", "left", "right", "home", "end", "backspace"};
+constexpr std::string_view kArrowNames[] = {"up", "down"};
 
 std::string_view trim(std::string_view text)
 {
@@ -52,6 +53,16 @@ std::optional<ScriptAction::Kind> kindNamed(std::string_view word)
         return ScriptAction::Kind::speed;
     if (word == "end")
         return ScriptAction::Kind::end;
+    if (word == "key")
+        return ScriptAction::Kind::key;
+    if (word == "type")
+        return ScriptAction::Kind::type;
+    if (word == "paste")
+        return ScriptAction::Kind::paste;
+    if (word == "press")
+        return ScriptAction::Kind::press;
+    if (word == "release")
+        return ScriptAction::Kind::release;
     return std::nullopt;
 }
 
@@ -72,7 +83,24 @@ std::variant<ScriptAction, std::string> parseAction(std::string_view text, std::
         return "expected " + std::string(kActions) + " after the time, found "
                + (kindWord.empty() ? std::string("nothing") : quoted(kindWord));
     action.kind = *kind;
-    if (action.kind == ScriptAction::Kind::speed)
+    using Kind = ScriptAction::Kind;
+    const auto oneOf = [&](std::span<const std::string_view> names, std::string_view what)
+        -> std::optional<std::string> {
+        if (std::find(names.begin(), names.end(), argument) != names.end())
+            return std::nullopt;
+        std::string expected;
+        for (const std::string_view name : names)
+            expected += (expected.empty() ? "" : ", ") + std::string(name);
+        return "expected " + std::string(what) + " (" + expected + ") after " + std::string(kindWord) + ", found "
+               + (argument.empty() ? std::string("nothing") : quoted(argument));
+    };
+    if (action.kind == Kind::key || action.kind == Kind::press) {
+        if (auto message = oneOf(action.kind == Kind::key ? std::span<const std::string_view>(kKeyNames)
+                                                          : std::span<const std::string_view>(kArrowNames),
+                                 action.kind == Kind::key ? "a key" : "an arrow"))
+            return *message;
+        action.text = std::string(argument);
+    } else if (action.kind == Kind::speed || action.kind == Kind::type || action.kind == Kind::paste)
         action.text = std::string(argument);
     else if (!argument.empty())
         return "expected nothing after " + std::string(kindWord) + ", found " + quoted(argument);
@@ -80,6 +108,8 @@ std::variant<ScriptAction, std::string> parseAction(std::string_view text, std::
 }
 
 } // namespace
+
+std::span<const std::string_view> scriptKeyNames() { return kKeyNames; }
 
 std::variant<std::vector<ScriptAction>, ScriptError> parseScript(std::string_view script)
 {
@@ -108,29 +138,6 @@ std::variant<std::vector<ScriptAction>, ScriptError> parseScript(std::string_vie
         }
     }
     return actions;
-}
-
-Trace runScript(const std::vector<ScriptAction> &actions)
-{
-    VirtualClock clock;
-    ExchangeCycle cycle(clock);
-    clock.dispatch([&] { cycle.FormCreate(); });
-    TraceRecorder recorder(clock);
-    recorder.attach(cycle);
-
-    const SpeedFieldSettings field;
-    for (const ScriptAction &action : actions) {
-        clock.advanceTo(action.atMs);
-        switch (action.kind) {
-        case ScriptAction::Kind::start: clock.dispatch([&] { cycle.Button1Click(); }); break;
-        case ScriptAction::Kind::stop: clock.dispatch([&] { cycle.Button2Click(); }); break;
-        case ScriptAction::Kind::speed:
-            clock.dispatch([&] { cycle.SpinEdit1Change(readValue(action.text, field), action.text); });
-            break;
-        case ScriptAction::Kind::end: break;
-        }
-    }
-    return recorder.trace();
 }
 
 } // namespace lab3

@@ -4,6 +4,8 @@
 // reported after what its handler changed.
 #include "sessionfixture.h"
 
+#include "form/scriptrun.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -211,4 +213,32 @@ TEST(FormSession, TheLiveTraceIsTheLastTwentyHalvesAndAFifth)
     const Trace live = f.session.liveTrace();
     EXPECT_EQ(live.endMicros - live.beginMicros, (20 * 400 + 80) * 1000u);
     EXPECT_EQ(live.endMicros, (30000 + 80) * 1000u);
+}
+
+// A script drives the form as a user would: keys go where the focus is, typed
+// characters pass the field's filter, a pasted text does not, and holding an
+// arrow repeats.
+TEST(ScriptRun, KeysTypingPastesAndHoldsGoThroughTheForm)
+{
+    const auto parsed = parseScript("0 key enter; 500 key tab; 600 key tab; 700 type 2x5; 800 key backspace;"
+                                    "900 paste $190; 1000 key home; 1100 press up; 1650 release; 1700 key backtab;"
+                                    "1800 key space; 2000 end");
+    ASSERT_TRUE(std::holds_alternative<std::vector<ScriptAction>>(parsed));
+    const Trace trace = runScript(std::get<std::vector<ScriptAction>>(parsed));
+    std::vector<std::string> seen;
+    for (const TraceEvent &event : trace.events) {
+        if (event.kind == TraceEventKind::start)
+            seen.push_back("start@" + std::to_string(event.micros / 1000));
+        else if (event.kind == TraceEventKind::stop)
+            seen.push_back("stop@" + std::to_string(event.micros / 1000));
+        else if (event.kind == TraceEventKind::speed)
+            seen.push_back(event.text + "@" + std::to_string(event.micros / 1000));
+    }
+    // Enter clicks Start; Tab twice selects the field's text, "2" replaces
+    // it, "x" beeps; Backspace; the paste goes in at the caret, unfiltered
+    // (unreadable: 0); held from 1100, the arrow repeats at 1500 and 1600 and
+    // its release over it steps once more; Shift+Tab reaches Stop, whose
+    // Space clicks it.
+    EXPECT_THAT(seen, ElementsAre("start@0", "2@700", "25@700", "2@800", "2$190@900", "20@1500", "40@1600",
+                                  "60@1650", "stop@1800"));
 }

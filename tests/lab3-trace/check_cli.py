@@ -34,7 +34,7 @@ CASES = [
     ([LAB3_TRACE, out("missing.txt"), "-o", out("g.vcd")], "", 2,
      f"lab3-trace: cannot read script '{out('missing.txt')}': No such file or directory", None),
     ([LAB3_TRACE, "-", "-o", out("h.vcd")], "0 start\n100 strat\n", 2,
-     "lab3-trace: <stdin>:2: expected start, stop, speed TEXT or end after the time, found 'strat'", None),
+     "lab3-trace: <stdin>:2: expected start, stop, speed TEXT, key KEY, type TEXT, paste TEXT, press ARROW, release or end after the time, found 'strat'", None),
     ([LAB3_TRACE, "-", "-o", out("i.vcd")], "0 start; 500 stop; 400 start\n", 2,
      "lab3-trace: <stdin>:1: expected a time of at least 500 ms (the previous action's), found '400'", None),
     ([LAB3_TRACE, "-", "-o", out("j.vcd")], "start\n", 2,

@@ -1,5 +1,5 @@
 #include "trace/formats.h"
-#include "trace/script.h"
+#include "form/scriptrun.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "traceevents.h"
 
 #include "trace/recorder.h"
-#include "trace/script.h"
+#include "form/scriptrun.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +33,14 @@ TEST(TraceScript, NamesTheLineAndWhatWasExpected)
         {"0 start\nabc stop", 2, "expected a time in whole milliseconds, found 'abc'"},
         {"-5 start", 1, "expected a time in whole milliseconds, found '-5'"},
         {"10ms start", 1, "expected a time in whole milliseconds, found '10ms'"},
-        {"0 start; 100 strat", 1, "expected start, stop, speed TEXT or end after the time, found 'strat'"},
-        {"\n\n100", 3, "expected start, stop, speed TEXT or end after the time, found nothing"},
+        {"0 start; 100 strat", 1, "expected start, stop, speed TEXT, key KEY, type TEXT, paste TEXT, press ARROW, release or end after the time, found 'strat'"},
+        {"\n\n100", 3, "expected start, stop, speed TEXT, key KEY, type TEXT, paste TEXT, press ARROW, release or end after the time, found nothing"},
         {"100 stop now", 1, "expected nothing after stop, found 'now'"},
+        {"100 key f1", 1,
+         "expected a key (tab, backtab, enter, space, escape, up, down, left, right, home, end, backspace) after key, "
+         "found 'f1'"},
+        {"100 press", 1, "expected an arrow (up, down) after press, found nothing"},
+        {"100 release up", 1, "expected nothing after release, found 'up'"},
         {"500 start\n400 stop", 2, "expected a time of at least 500 ms (the previous action's), found '400'"},
         {"0 start; 100 end; 200 stop", 1, "expected nothing after end, found '200 stop'"},
         {"99999999999999999999 start", 1, "expected a time in whole milliseconds, found '99999999999999999999'"},

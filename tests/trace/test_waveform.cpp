@@ -1,6 +1,6 @@
 #include "traceevents.h"
 
-#include "trace/script.h"
+#include "form/scriptrun.h"
 #include "trace/waveform.h"
 
 #include <gtest/gtest.h>
