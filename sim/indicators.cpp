@@ -54,6 +54,20 @@ std::size_t index(Picture picture) { return static_cast<std::size_t>(picture); }
 
 } // namespace
 
+std::string_view spokenName(Indicator indicator)
+{
+    constexpr std::string_view names[] = {"bus indicator", "counter link", "object lamp", "readiness arrow",
+                                          "control arrow"};
+    return names[index(indicator)];
+}
+
+std::string_view spokenState(State state)
+{
+    constexpr std::string_view words[] = {"black", "green", "red", "both wires green",
+                                          "gate wire green, output wire red"};
+    return words[static_cast<std::size_t>(state)];
+}
+
 std::string_view name(Indicator indicator)
 {
     constexpr std::string_view names[] = {"m", "m1", "circle", "arow_l", "arow_r"};

@@ -40,6 +40,12 @@ std::string_view name(Indicator);
 std::string_view name(State);
 std::string_view name(Picture);  // spelled as the window's picture controls
 
+// The indicators and their states in a user's words, the same for every
+// face's screen reader and description: "object lamp", "gate wire green,
+// output wire red".
+std::string_view spokenName(Indicator);
+std::string_view spokenState(State);
+
 // The pictures of one indicator, in the order they are visited on a change.
 std::span<const Picture> pictures(Indicator);
 Indicator indicatorOf(Picture);
