@@ -101,3 +101,24 @@ def compare(scenario, expected_rows, actual_rows, tolerance_ms=TOLERANCE_MS):
             problems.append(f"{scenario['name']}: {short(what)} at {ta - origin_actual:.3f} ms, "
                             f"ideal {te - origin_expected:.3f} ms ({late:+.3f} ms, tolerance {tolerance_ms} ms)")
     return problems
+
+
+def main(argv):
+    """scenarios.py script NAME             the scenario as a lab3-trace script
+    scenarios.py compare NAME EXPECTED ACTUAL   differences of two recordings (exit 1)"""
+    by_name = {s["name"]: s for s in load()}
+    if len(argv) == 3 and argv[1] == "script":
+        print(script_of(by_name[argv[2]]), end="")
+        return 0
+    if len(argv) == 5 and argv[1] == "compare":
+        problems = compare(by_name[argv[2]], read_csv(argv[3]), read_csv(argv[4]))
+        for problem in problems:
+            print(problem)
+        return 1 if problems else 0
+    print(main.__doc__)
+    return 2
+
+
+if __name__ == "__main__":
+    import sys
+    sys.exit(main(sys.argv))
