@@ -72,32 +72,54 @@ def short(what):
     return f"{event} {indicator} {state} {value}".strip()
 
 
+def first_difference(expected_rows, actual_rows):
+    """The index of the first event where the recording parts from the
+    reference, or None when they hold the same events."""
+    expected, actual = events(expected_rows), events(actual_rows)
+    for i in range(max(len(expected), len(actual))):
+        if i >= len(expected) or i >= len(actual) or expected[i][1] != actual[i][1]:
+            return i
+    return None
+
+
+def sequence_differences(scenario, expected_rows, actual_rows):
+    """Where the recording's events, indicator states and field texts first
+    part from the reference, in words; empty when they are the same."""
+    expected, actual = events(expected_rows), events(actual_rows)
+    i = first_difference(expected_rows, actual_rows)
+    if i is None:
+        return []
+    if i >= len(expected):
+        problem = f"event {i}: unexpected {short(actual[i][1])} at {actual[i][0]:.3f} ms"
+    elif i >= len(actual):
+        problem = f"event {i}: missing {short(expected[i][1])} at {expected[i][0]:.3f} ms"
+    else:
+        problem = f"event {i}: expected {short(expected[i][1])}, recorded {short(actual[i][1])}"
+    return [f"{scenario['name']}: {problem}"]
+
+
+def deviations(expected_rows, actual_rows):
+    """Per event, in order, up to where the recordings part: (what, recorded
+    ms, ideal ms, recorded minus ideal), times from the first event (the first
+    action): a face's clock starts when its window is made, some time before
+    the first input."""
+    expected, actual = events(expected_rows), events(actual_rows)
+    if not expected or not actual:
+        return []
+    origin_expected, origin_actual = expected[0][0], actual[0][0]
+    out = []
+    for (te, what), (ta, _) in zip(expected, actual):
+        at, ideal = ta - origin_actual, te - origin_expected
+        out.append((what, at, ideal, at - ideal))
+    return out
+
+
 def compare(scenario, expected_rows, actual_rows, tolerance_ms=TOLERANCE_MS):
     """Differences between a face's recording and the reference, in words;
     empty when they agree."""
-    expected, actual = events(expected_rows), events(actual_rows)
-    problems = []
-    for i in range(max(len(expected), len(actual))):
-        if i >= len(expected):
-            problems.append(f"event {i}: unexpected {short(actual[i][1])} at {actual[i][0]:.3f} ms")
-            break
-        if i >= len(actual):
-            problems.append(f"event {i}: missing {short(expected[i][1])} at {expected[i][0]:.3f} ms")
-            break
-        if expected[i][1] != actual[i][1]:
-            problems.append(f"event {i}: expected {short(expected[i][1])}, recorded {short(actual[i][1])}")
-            break
-    if problems or not expected:
-        return [f"{scenario['name']}: {p}" for p in problems]
-    # Times from the first event (the first action): a face's clock starts
-    # when its window is made, some time before the first input.
-    origin_expected, origin_actual = expected[0][0], actual[0][0]
-    worst = 0.0
-    for (te, what), (ta, _) in zip(expected, actual):
-        late = (ta - origin_actual) - (te - origin_expected)
-        if abs(late) > abs(worst):
-            worst = late
-        if abs(late) > tolerance_ms:
-            problems.append(f"{scenario['name']}: {short(what)} at {ta - origin_actual:.3f} ms, "
-                            f"ideal {te - origin_expected:.3f} ms ({late:+.3f} ms, tolerance {tolerance_ms} ms)")
-    return problems
+    problems = sequence_differences(scenario, expected_rows, actual_rows)
+    if problems:
+        return problems
+    return [f"{scenario['name']}: {short(what)} at {at:.3f} ms, ideal {ideal:.3f} ms "
+            f"({late:+.3f} ms, tolerance {tolerance_ms} ms)"
+            for what, at, ideal, late in deviations(expected_rows, actual_rows) if abs(late) > tolerance_ms]
