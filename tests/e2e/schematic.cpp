@@ -20,6 +20,19 @@ using testsupport::slotOf;
 
 using Part = SamplePoint::Part;
 
+// In the speed field: its text starts at the left, the arrow pair fills its
+// right end, the up arrow above the down one.
+constexpr int kFieldTextInset = 15;
+constexpr int kArrowColumn = 55;
+constexpr int kUpArrowRow = 6;
+constexpr int kDownArrowRow = 16;
+
+QPoint centreOf(Component component)
+{
+    const Rect rect = windowRect(record(component));
+    return {rect.left + rect.width / 2, rect.top + rect.height / 2};
+}
+
 constexpr std::array kSamplePoints{
     // Buses: data bus, address feed, CB branch, lower decoder output; the
     // lettering "DB", a decoder box and the background never change.
@@ -144,6 +157,34 @@ InkCounts expectedInk(Indicator indicator, State state)
                 tally(counts, picture.pixel(x, y));
     counted.emplace(std::pair{indicator, state}, counts);
     return counts;
+}
+
+QPoint startButton()
+{
+    return centreOf(Component::Button1);
+}
+
+QPoint stopButton()
+{
+    return centreOf(Component::Button2);
+}
+
+QPoint speedFieldText()
+{
+    const Rect field = windowRect(record(Component::SpinEdit1));
+    return {field.left + kFieldTextInset, field.top + field.height / 2};
+}
+
+QPoint upArrow()
+{
+    const Rect field = windowRect(record(Component::SpinEdit1));
+    return {field.left + kArrowColumn, field.top + kUpArrowRow};
+}
+
+QPoint downArrow()
+{
+    const Rect field = windowRect(record(Component::SpinEdit1));
+    return {field.left + kArrowColumn, field.top + kDownArrowRow};
 }
 
 InkCounts measuredInk(const QImage &client, Indicator indicator)

@@ -44,6 +44,16 @@ QPoint windowPoint(const SamplePoint &point);
 // A point that changes colour when the indicator changes state.
 QPoint watchPoint(Indicator indicator);
 
+// Where a user clicks, in window coordinates: the buttons' centres, the
+// speed field's text clear of its arrows, and the two arrows at its right.
+QPoint startButton();
+QPoint stopButton();
+QPoint speedFieldText();
+QPoint upArrow();
+QPoint downArrow();
+// Silver window background, away from every control.
+inline constexpr QPoint kNeutralSpot{5, 5};
+
 // Visible pixels of the schematic's ink colours in one slot.
 struct InkCounts {
     int black = 0;

@@ -35,19 +35,11 @@ constexpr const char *kTitle = "Lab3Form";
 const QSize kSchematicExtent{scrollExtent().width, scrollExtent().height};
 
 // Positions in the client area, from the layout.
-QPoint centreOf(Component component)
-{
-    const Rect rect = windowRect(record(component));
-    return {rect.left + rect.width / 2, rect.top + rect.height / 2};
-}
-const Rect kSpeedField = windowRect(record(Component::SpinEdit1));
-const QPoint kStartButton = centreOf(Component::Button1);
-const QPoint kStopButton = centreOf(Component::Button2);
-// Left of the field's text, clear of its arrow buttons; the arrows at its right.
-const QPoint kSpeedFieldText{kSpeedField.left + 15, kSpeedField.top + kSpeedField.height / 2};
-const QPoint kUpArrow{kSpeedField.left + 55, kSpeedField.top + 6};
-const QPoint kDownArrow{kSpeedField.left + 55, kSpeedField.top + 16};
-constexpr QPoint kNeutralSpot{5, 5};  // silver window background
+const QPoint kStartButton = startButton();
+const QPoint kStopButton = stopButton();
+const QPoint kSpeedFieldText = speedFieldText();
+const QPoint kUpArrow = upArrow();
+const QPoint kDownArrow = downArrow();
 
 constexpr milliseconds kStartDelay{400};
 constexpr milliseconds kDefaultHalf{400};

@@ -17,11 +17,11 @@ os.makedirs(WORKDIR, exist_ok=True)
 # What each scenario's recording must hold, written down from the window's
 # rules: the speed texts in order, and the clicks.
 EXPECTED = {
-    "clicks_in_every_phase": {"speed": [], "clicks": ["start", "stop", "start", "start", "start", "stop", "stop"]},
+    "clicks_in_every_phase": {"speed": [], "clicks": ["start", "stop", "start", "start", "stop", "start", "stop", "stop"]},
     "keys": {"speed": [("420", "420"), ("400", "400")], "clicks": ["start", "stop", "start", "stop"]},
     "texts": {"speed": [("1", "1"), ("19", "19"), ("190", "190"), ("$190", "400"), ("0", "0"), ("04", "4"),
                         ("040", "40"), ("0400", "400"), ("4", "4"), ("4-", "0"), ("4-0", "0"), ("3", "3"),
-                        ("30", "30"), ("300", "300")],
+                        ("30", "30"), ("300", "300"), ("0400", "400")],
               "clicks": ["start", "stop"]},
     "long_paste": {"speed": [("0" * 10485757 + "300", "300"), ("0" * 10485758 + "300", "300")],
                    "clicks": ["start", "stop"]},
@@ -46,6 +46,10 @@ for scenario in scenarios.load():
         failures.append(f"{scenario['name']}: speed texts {[scenarios.short(('', '', t, v)) for t, v in speeds]}")
     if clicks != want.get("clicks"):
         failures.append(f"{scenario['name']}: clicks {clicks}")
+    # Real input and a tick must not meet, or a face could take them in
+    # either order.
+    for race in scenarios.races(scenario, rows):
+        failures.append(f"{scenario['name']}: race: {race}")
     # A recording compares equal with itself; one with an event changed does not.
     if scenarios.compare(scenario, rows, rows):
         failures.append(f"{scenario['name']}: differs from itself")

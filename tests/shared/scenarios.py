@@ -12,6 +12,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOLERANCE_MS = float(os.environ.get("LAB3_E2E_TOLERANCE_MS", "50"))
 
 csv.field_size_limit(1 << 30)  # a pasted text is one cell
+# The room the table keeps between an action and a tick, so that real input
+# lands in the order of the virtual clock; less is a race.
+CLEARANCE_MS = 100
+HALF_TICKS = ("Timer1", "Timer2", "Timer3")
 
 
 def load():
@@ -72,35 +76,99 @@ def short(what):
     return f"{event} {indicator} {state} {value}".strip()
 
 
+def first_difference(expected_rows, actual_rows):
+    """The index of the first event where the recording parts from the
+    reference, or None when they hold the same events."""
+    expected, actual = events(expected_rows), events(actual_rows)
+    for i in range(max(len(expected), len(actual))):
+        if i >= len(expected) or i >= len(actual) or expected[i][1] != actual[i][1]:
+            return i
+    return None
+
+
+def sequence_differences(scenario, expected_rows, actual_rows):
+    """Where the recording's events, indicator states and field texts first
+    part from the reference, in words; empty when they are the same."""
+    expected, actual = events(expected_rows), events(actual_rows)
+    i = first_difference(expected_rows, actual_rows)
+    if i is None:
+        return []
+    if i >= len(expected):
+        problem = f"event {i}: unexpected {short(actual[i][1])} at {actual[i][0]:.3f} ms"
+    elif i >= len(actual):
+        problem = f"event {i}: missing {short(expected[i][1])} at {expected[i][0]:.3f} ms"
+    else:
+        problem = f"event {i}: expected {short(expected[i][1])}, recorded {short(actual[i][1])}"
+    return [f"{scenario['name']}: {problem}"]
+
+
+def deviations(expected_rows, actual_rows):
+    """Per event, in order, up to where the recordings part: (what, recorded
+    ms, ideal ms, recorded minus ideal), times from the first event (the first
+    action): a face's clock starts when its window is made, some time before
+    the first input."""
+    expected, actual = events(expected_rows), events(actual_rows)
+    if not expected or not actual:
+        return []
+    origin_expected, origin_actual = expected[0][0], actual[0][0]
+    out = []
+    for (te, what), (ta, _) in zip(expected, actual):
+        at, ideal = ta - origin_actual, te - origin_expected
+        out.append((what, at, ideal, at - ideal))
+    return out
+
+
+def transfer_allowances(scenario):
+    """Per pasted text's time, how long its way to the face may take: a long
+    text crosses the X server or the browser's clipboard first, which the
+    virtual clock does not model."""
+    return {at: argument.get("arrives_within_ms", 0) for at, kind, argument in scenario["actions"]
+            if kind == "paste" and isinstance(argument, dict)}
+
+
 def compare(scenario, expected_rows, actual_rows, tolerance_ms=TOLERANCE_MS):
     """Differences between a face's recording and the reference, in words;
-    empty when they agree."""
-    expected, actual = events(expected_rows), events(actual_rows)
-    problems = []
-    for i in range(max(len(expected), len(actual))):
-        if i >= len(expected):
-            problems.append(f"event {i}: unexpected {short(actual[i][1])} at {actual[i][0]:.3f} ms")
-            break
-        if i >= len(actual):
-            problems.append(f"event {i}: missing {short(expected[i][1])} at {expected[i][0]:.3f} ms")
-            break
-        if expected[i][1] != actual[i][1]:
-            problems.append(f"event {i}: expected {short(expected[i][1])}, recorded {short(actual[i][1])}")
-            break
-    if problems or not expected:
-        return [f"{scenario['name']}: {p}" for p in problems]
-    # Times from the first event (the first action): a face's clock starts
-    # when its window is made, some time before the first input.
-    origin_expected, origin_actual = expected[0][0], actual[0][0]
-    worst = 0.0
-    for (te, what), (ta, _) in zip(expected, actual):
-        late = (ta - origin_actual) - (te - origin_expected)
-        if abs(late) > abs(worst):
-            worst = late
-        if abs(late) > tolerance_ms:
-            problems.append(f"{scenario['name']}: {short(what)} at {ta - origin_actual:.3f} ms, "
-                            f"ideal {te - origin_expected:.3f} ms ({late:+.3f} ms, tolerance {tolerance_ms} ms)")
-    return problems
+    empty when they agree. A long paste's own text change may come later by
+    its transfer allowance; every other event is held to the tolerance."""
+    problems = sequence_differences(scenario, expected_rows, actual_rows)
+    if problems:
+        return problems
+    transfers = transfer_allowances(scenario)
+    origin = events(expected_rows)[0][0] if events(expected_rows) else 0.0
+    out = []
+    for what, at, ideal, late in deviations(expected_rows, actual_rows):
+        allowed = transfers.get(round(ideal + origin), 0) if what[0] == "speed" else 0
+        if not -tolerance_ms <= late <= tolerance_ms + allowed:
+            out.append(f"{scenario['name']}: {short(what)} at {at:.3f} ms, ideal {ideal:.3f} ms "
+                       f"({late:+.3f} ms, tolerance {tolerance_ms} ms"
+                       + (f" after a transfer of up to {allowed} ms)" if allowed else ")"))
+    return out
+
+
+def races(scenario, reference):
+    """Where real input and a tick can land in either order: an action closer
+    to a tick than the clearance, and typing that passes through a
+    half-period shorter than it while the halves run (a tick may come between
+    two keys)."""
+    found = []
+    recorded = events(reference)
+    ticks = [(t, what[3]) for t, what in recorded if what[0] == "tick"]
+    # Actions recorded at their own time: a click, a field text.
+    acting = {t for t, what in recorded if what[0] in ("start", "stop", "speed")}
+    for at, kind, argument in scenario["actions"]:
+        for t, timer in ticks:
+            if at in acting and abs(t - at) < CLEARANCE_MS:
+                found.append(f"{kind} {text_of(argument)} at {at} ms meets tick {timer} at {t:.0f} ms")
+    running = False
+    for i, (t, (event, _, state, value)) in enumerate(recorded):
+        if event in ("start", "stop") or (event == "tick" and value in HALF_TICKS):
+            running = event == "tick"
+        later = recorded[i + 1] if i + 1 < len(recorded) else None
+        typed_on = later and later[0] == t and later[1][0] == "speed"
+        if running and event == "speed" and typed_on and value.isdigit() and 0 < int(value) < CLEARANCE_MS:
+            found.append(f"field text {short(('', '', state, ''))} at {t:.0f} ms sets a {value} ms half "
+                         f"until the next key")
+    return found
 
 
 def main(argv):

@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
@@ -265,6 +267,25 @@ void XDisplay::tap(unsigned long keysym, unsigned long modifierKeysym) const
     XTestFakeKeyEvent(display_, key, False, CurrentTime);
     if (modifier)
         XTestFakeKeyEvent(display_, modifier, False, CurrentTime);
+    XSync(display_, False);
+}
+
+void XDisplay::type(std::span<const unsigned long> keysyms) const
+{
+    constexpr int kGroup = 0;
+    constexpr int kShiftedLevel = 1;
+    const unsigned shift = XKeysymToKeycode(display_, XK_Shift_L);
+    for (const unsigned long keysym : keysyms) {
+        const KeyCode key = XKeysymToKeycode(display_, keysym);
+        const bool shifted = XkbKeycodeToKeysym(display_, key, kGroup, 0) != keysym &&
+                             XkbKeycodeToKeysym(display_, key, kGroup, kShiftedLevel) == keysym;
+        if (shifted)
+            XTestFakeKeyEvent(display_, shift, True, CurrentTime);
+        XTestFakeKeyEvent(display_, key, True, CurrentTime);
+        XTestFakeKeyEvent(display_, key, False, CurrentTime);
+        if (shifted)
+            XTestFakeKeyEvent(display_, shift, False, CurrentTime);
+    }
     XSync(display_, False);
 }
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ public:
     void press(WindowId window, QPoint at) const;
     void release() const;
     void tap(unsigned long keysym, unsigned long modifierKeysym = 0) const;
+    // The keys that type `keysyms`, each with Shift held when the keyboard
+    // has it only on the shifted level ($ is Shift+4), sent together as a
+    // fast typist's keys reach the program in one read.
+    void type(std::span<const unsigned long> keysyms) const;
 
     // What the window manager sends for the close box: WM_DELETE_WINDOW.
     void close(WindowId window) const;
