@@ -113,7 +113,7 @@ void FieldBox::cursorMoved(int cursor, bool hasSelection)
 // would stall the box: the whole text is made here, in the field's own text
 // when that is long already, and shown through a window; the paste is one
 // undo step when the text before it was short.
-bool FieldBox::paste(std::string pasted, const BoxSelection &at)
+bool FieldBox::paste(std::string &&pasted, const BoxSelection &at)
 {
     if (!LineView::isLong(pasted))
         return false;

@@ -49,9 +49,9 @@ public:
     void selectionChanged(bool wholeBoxSelected);
     // The caret moved; near a hidden part of a long text the window slides.
     void cursorMoved(int cursor, bool hasSelection);
-    // A paste at the box's selection. False: a short text into a short one,
-    // which the box pastes itself as usual.
-    bool paste(std::string text, const BoxSelection &at);
+    // A paste at the box's selection. False: a short text, which the box
+    // pastes itself as usual; the text is then left as it was, for the box.
+    bool paste(std::string &&text, const BoxSelection &at);
     // Home, End, Undo, Copy and Cut in a long text; whether it took the key.
     bool key(Key key, bool boxCanUndo);
     // Entering by Tab or through the arrows selects the whole text.
