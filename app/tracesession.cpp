@@ -20,17 +20,15 @@ std::optional<QString> TraceSession::open()
 
 void TraceSession::attach(TLab3Form &form)
 {
-    recorder_.emplace(form.countdowns());
-    recorder_->attach(form.cycle());
+    form.session().startRecording();
+    session_ = &form.session();
 }
 
 std::optional<QString> TraceSession::finish()
 {
     std::ostringstream text;
-    if (recorder_) {
-        writeTrace(recorder_->trace(), format_, text);
-        recorder_->detach();
-    }
+    if (session_)
+        writeTrace(session_->trace(), format_, text);
     const std::string bytes = text.str();
     file_.write(bytes.data(), static_cast<qint64>(bytes.size()));
     if (file_.commit())

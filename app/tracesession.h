@@ -10,12 +10,13 @@
 
 namespace lab3 {
 
+class FormSession;
 class TLab3Form;
 
-// lab3 --trace FILE: records the window's run and writes FILE when it ends,
-// whole or not at all. The file is opened under a temporary name before the
-// window opens, so an unwritable place is reported at once; it takes its
-// real name only once it is complete.
+// lab3 --trace FILE: records the window's run through its session's recorder
+// and writes FILE when it ends, whole or not at all. The file is opened under
+// a temporary name before the window opens, so an unwritable place is
+// reported at once; it takes its real name only once it is complete.
 class TraceSession {
 public:
     TraceSession(const QString &fileName, const TraceFormat &format);
@@ -32,7 +33,7 @@ private:
     QString fileName_;
     const TraceFormat &format_;
     QSaveFile file_;
-    std::optional<TraceRecorder> recorder_;
+    const FormSession *session_ = nullptr;
 };
 
 } // namespace lab3

@@ -49,8 +49,8 @@ public:
     void selectionChanged(bool wholeBoxSelected);
     // The caret moved; near a hidden part of a long text the window slides.
     void cursorMoved(int cursor, bool hasSelection);
-    // A paste at the box's selection. False: a short text into a short one,
-    // which the box pastes itself as usual.
+    // A paste at the box's selection. False: a short text, which the box
+    // pastes itself as usual; the text is then left as it was, for the box.
     bool paste(std::string &&text, const BoxSelection &at);
     // Home, End, Undo, Copy and Cut in a long text; whether it took the key.
     bool key(Key key, bool boxCanUndo);

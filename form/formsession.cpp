@@ -138,8 +138,9 @@ void FormSession::moveFocus(Control control, FocusReason reason)
 
 void FormSession::focusTaken(Control control)
 {
-    if (control != Control::none)
-        focus_.setFocus(control);
+    // Followed out of the controls too: a press on the field's arrows then
+    // gives the field the focus again, as it would any other way.
+    focus_.setFocus(control);
 }
 
 KeyOutcome FormSession::key(const KeyPress &key)
@@ -237,6 +238,11 @@ void FormSession::arrowMove(SpinArrows::Arrow at)
 void FormSession::arrowRelease(SpinArrows::Arrow at)
 {
     handle([&] { arrows_.release(at); });
+}
+
+void FormSession::run(void (ExchangeCycle::*handler)())
+{
+    handle([&] { (cycle_.*handler)(); });
 }
 
 void FormSession::setFieldValue(std::int32_t value)

@@ -46,7 +46,8 @@ public:
     void click(Control control);
     KeyOutcome key(const KeyPress &key);
     // The face's focus moved by itself (a pointer press, the window
-    // activated): the form follows without a word back.
+    // activated), or left the form's controls (none): the form follows
+    // without a word back.
     void focusTaken(Control control);
 
     // The speed field's box, positions in UTF-16 units of its text.
@@ -62,6 +63,10 @@ public:
     void arrowPress(SpinArrows::Arrow at);
     void arrowMove(SpinArrows::Arrow at);
     void arrowRelease(SpinArrows::Arrow at);
+
+    // One of the cycle's own handlers run as its event runs it, for a face
+    // or a test that steps the run by hand.
+    void run(void (ExchangeCycle::*handler)());
 
     // For assistive tools: a number set, a step taken.
     void setFieldValue(std::int32_t value);
@@ -81,6 +86,8 @@ public:
 
     const ExchangeCycle &cycle() const { return cycle_; }
     const SpeedField &field() const { return field_; }
+    // The field's step and bounds, as the face's layout stores them.
+    SpeedFieldSettings &fieldSettings() { return field_.settings(); }
     const FieldBox &fieldBox() const { return box_; }
     const SpinArrows &arrows() const { return arrows_; }
     Control focus() const { return focus_.focus(); }

@@ -1,5 +1,6 @@
 #include "ui/accessibility.h"
 
+#include "form/formsession.h"
 #include "ui/indicatornode.h"
 #include "ui/lab3form.h"
 #include "ui/label.h"
@@ -180,6 +181,26 @@ private:
     IndicatorNode *node() const { return static_cast<IndicatorNode *>(object()); }
 };
 
+// The speed field's number told to screen readers on every change of it.
+class FieldValueEvents : public QObject, private FormListener {
+public:
+    FieldValueEvents(SpinEdit *field, FormSession &session) : QObject(field), field_(field), session_(session)
+    {
+        session_.listeners().add(this);
+    }
+    ~FieldValueEvents() override { session_.listeners().remove(this); }
+
+private:
+    void fieldChanged() override
+    {
+        QAccessibleValueChangeEvent event(field_, field_->value());
+        QAccessible::updateAccessibility(&event);
+    }
+
+    SpinEdit *field_;
+    FormSession &session_;
+};
+
 QAccessibleInterface *schematicAccessible(const QString &className, QObject *object)
 {
     if (className == QLatin1String(Label::staticMetaObject.className()))
@@ -213,14 +234,9 @@ void addAccessibleIndicators(TLab3Form &form)
         std::vector<PictureControl *> controls;
         for (const Picture picture : pictures(indicator))
             controls.push_back(form.picture(picture));
-        new IndicatorNode(indicator, form.cycle().indicators(), controls);
+        new IndicatorNode(indicator, form.session(), controls);
     }
-
-    SpinEdit *field = form.SpinEdit1;
-    QObject::connect(field, &QLineEdit::textChanged, field, [field] {
-        QAccessibleValueChangeEvent event(field, field->value());
-        QAccessible::updateAccessibility(&event);
-    });
+    new FieldValueEvents(form.SpinEdit1, form.session());
 }
 
 } // namespace lab3

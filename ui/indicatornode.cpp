@@ -1,5 +1,6 @@
 #include "ui/indicatornode.h"
 
+#include "form/formsession.h"
 #include "ui/picturecontrol.h"
 
 #include <QAccessible>
@@ -35,16 +36,14 @@ QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), 
 
 } // namespace
 
-IndicatorNode::IndicatorNode(Indicator indicator, const IndicatorModel &model,
-                             std::span<PictureControl *const> pictures)
-    : QObject(pictures.front()->parentWidget()), indicator_(indicator), model_(model), slot_(pictures.front())
+IndicatorNode::IndicatorNode(Indicator indicator, FormSession &session, std::span<PictureControl *const> pictures)
+    : QObject(pictures.front()->parentWidget()), indicator_(indicator), session_(session),
+      model_(session.cycle().indicators()), slot_(pictures.front())
 {
-    for (PictureControl *picture : pictures)
-        connect(picture, &PictureControl::shownChanged, this, [this](bool shown) {
-            if (shown)
-                pictureShown();
-        });
+    session_.listeners().add(this);
 }
+
+IndicatorNode::~IndicatorNode() { session_.listeners().remove(this); }
 
 QString IndicatorNode::name() const
 {
@@ -69,10 +68,11 @@ QWidget *IndicatorNode::slotParent() const { return slot_->parentWidget(); }
 
 QRect IndicatorNode::screenRect() const { return {slot_->mapToGlobal(QPoint(0, 0)), slot_->size()}; }
 
-void IndicatorNode::pictureShown()
+void IndicatorNode::indicatorChanged(Indicator indicator, std::optional<State> before, State)
 {
-    // One indicator shows exactly one picture: a picture coming into view is
-    // a change of state.
+    // The first state, set as the window is made, is no change to announce.
+    if (indicator != indicator_ || !before)
+        return;
     QAccessibleEvent event(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
 }

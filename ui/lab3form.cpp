@@ -44,21 +44,12 @@ const std::pair<std::string_view, CycleTimer> kCycleTimers[] = {
     {"Timer3", &ExchangeCycle::timer3},
 };
 
-using Handler = void (TLab3Form::*)();
-const std::pair<Binding, Handler> kHandlers[] = {
-    {Binding::FormCreate, &TLab3Form::FormCreate},
-    {Binding::Button1Click, &TLab3Form::Button1Click},
-    {Binding::SpinEdit1Change, &TLab3Form::SpinEdit1Change},
-    {Binding::Button2Click, &TLab3Form::Button2Click},
-};
-
-template <typename Entry, typename Key>
-auto lookUp(const Entry &entries, const Key &key)
+CycleTimer cycleTimerNamed(std::string_view timerName)
 {
-    const auto it = std::find_if(std::begin(entries), std::end(entries),
-                                 [&key](const auto &entry) { return entry.first == key; });
-    if (it == std::end(entries))
-        throw std::logic_error("layout names no such component or handler");
+    const auto it = std::find_if(std::begin(kCycleTimers), std::end(kCycleTimers),
+                                 [&timerName](const auto &entry) { return entry.first == timerName; });
+    if (it == std::end(kCycleTimers))
+        throw std::logic_error("layout names no such timer");
     return it->second;
 }
 
@@ -85,7 +76,7 @@ void TLab3Form::bindMember(std::size_t index, T *component)
 TLab3Form::TLab3Form(QWidget *parent, const SchematicColours &colours)
     : QScrollArea(parent),
       countdowns_([this](const std::string &message) { reportError(message); }),
-      cycle_(countdowns_),
+      session_(countdowns_, SpinEdit::systemDecimalSeparator()),
       errorReport_([this](const std::string &message) { ErrorBox::report(this, message); }),
       client_(new QWidget),
       colours_(colours)
@@ -93,12 +84,17 @@ TLab3Form::TLab3Form(QWidget *parent, const SchematicColours &colours)
     installAccessibleInterfaces();
     buildFromLayout();
     addAccessibleIndicators(*this);
-    cycle_.pictureListeners().add(this);
+    session_.listeners().add(this);
     // The creation event: after the whole layout is built, before showing.
-    (this->*lookUp(kHandlers, windowRecord().binding))();
+    session_.create();
 }
 
-TLab3Form::~TLab3Form() { cycle_.pictureListeners().remove(this); }
+TLab3Form::~TLab3Form()
+{
+    session_.listeners().remove(this);
+    // The components listen to the session: they go before it does.
+    delete widget();
+}
 
 void TLab3Form::applyWindowSettings(const ComponentRecord &record)
 {
@@ -146,34 +142,33 @@ QWidget *TLab3Form::createComponent(std::size_t index, const ComponentRecord &re
         const Picture picture = pictureNamed(record.name);
         // The cycle's indicators hold whether it shows; the control asks them.
         auto *control = new PictureControl(
-            drawPicture(picture, colours_), [this, picture] { return cycle_.indicators().isVisible(picture); },
-            parent);
+            drawPicture(picture, colours_),
+            [this, picture] { return session_.cycle().indicators().isVisible(picture); }, parent);
         pictures_[static_cast<std::size_t>(picture)] = control;
         bindMember(index, control);
         return control;
     }
     case ComponentKind::PushButton: {
-        auto *button = new PushButton(qText(record.caption), parent);
-        connect(button, &QPushButton::clicked, this, lookUp(kHandlers, record.binding));
+        const Control control = controlOf(record);
+        auto *button = new PushButton(qText(record.caption), session_, control, parent);
+        connect(button, &QPushButton::clicked, this, [this, control] { session_.click(control); });
         bindMember(index, button);
         return button;
     }
     case ComponentKind::SpinEdit: {
-        auto *field = new SpinEdit(countdowns_, [this](const std::string &message) { reportError(message); },
-                                   parent);
+        auto *field = new SpinEdit(session_, parent);
         const auto &settings = std::get<SpinSettings>(record.settings);
         field->setIncrement(settings.increment);
         field->setMinValue(settings.minValue);
         field->setMaxValue(settings.maxValue);
-        // The value goes in before the change handler is bound: no change
-        // event at start-up.
+        // The stored value is the field's first one: no change event at
+        // start-up.
         field->setValue(settings.value);
-        field->setOnChange([this, handler = lookUp(kHandlers, record.binding)] { (this->*handler)(); });
         bindMember(index, field);
         return field;
     }
     case ComponentKind::Timer: {
-        const Timer &timer = (cycle_.*lookUp(kCycleTimers, record.name))();
+        const Timer &timer = (session_.cycle().*cycleTimerNamed(record.name))();
         bindMember(index, &timer);
         return nullptr;
     }
@@ -212,21 +207,34 @@ void TLab3Form::buildFromLayout()
         if (isWindowed(record.kind))
             built.at(record.name)->raise();
 
-    const std::vector<std::string_view> sequence = tabSequence();
-    for (std::size_t i = 1; i < sequence.size(); ++i)
-        QWidget::setTabOrder(built.at(sequence[i - 1]), built.at(sequence[i]));
-    // Taken when the window first becomes active.
-    if (!sequence.empty())
-        built.at(sequence.front())->setFocus(Qt::ActiveWindowFocusReason);
+    // The session's first focus, taken when the window first becomes active.
+    if (session_.focus() != Control::none)
+        built.at(componentOf(session_.focus()).name)->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void TLab3Form::pictureVisibilityChanged(Picture picture, bool visible)
+void TLab3Form::picturesChanged(std::span<const PictureChange> changed)
 {
-    // Marks only the picture's slot for repaint; painting waits for the loop.
-    pictures_[static_cast<std::size_t>(picture)]->visibilityChanged(visible);
+    // Marks only the pictures' slots for repaint; painting waits for the loop.
+    for (const PictureChange &change : changed)
+        pictures_[static_cast<std::size_t>(change.picture)]->visibilityChanged(change.visible);
 }
+
+void TLab3Form::errorReported(const std::string &message) { reportError(message); }
 
 void TLab3Form::keyPressEvent(QKeyEvent *event) { QWidget::keyPressEvent(event); }
+
+bool TLab3Form::focusNextPrevChild(bool next)
+{
+    // Qt asks only for Tab and Shift+Tab held without Ctrl or Alt.
+    KeyPress press;
+    press.key = Key::tab;
+    press.shift = !next;
+    session_.key(press);
+    // As the scroll area does: the control moved to comes into view.
+    if (QWidget *focus = focusWidget())
+        ensureWidgetVisible(focus);
+    return true;
+}
 
 void TLab3Form::reportError(const std::string &message)
 {
@@ -234,19 +242,7 @@ void TLab3Form::reportError(const std::string &message)
         errorReport_(message);
 }
 
-void TLab3Form::guarded(const std::function<void()> &step)
-{
-    runGuarded(step, [this](const std::string &message) { reportError(message); });
-}
-
-void TLab3Form::FormCreate() { guarded([this] { cycle_.FormCreate(); }); }
-void TLab3Form::Button1Click() { guarded([this] { cycle_.Button1Click(); }); }
-// Unguarded on purpose: the field calls it from its own guarded key, mouse and
-// repeat handlers, so that a refused re-timing can also end an arrow's repeat.
-void TLab3Form::SpinEdit1Change()
-{
-    cycle_.SpinEdit1Change(SpinEdit1->value(), SpinEdit1->fieldText());
-}
-void TLab3Form::Button2Click() { guarded([this] { cycle_.Button2Click(); }); }
+void TLab3Form::Button1Click() { session_.click(Control::start); }
+void TLab3Form::Button2Click() { session_.click(Control::stop); }
 
 } // namespace lab3

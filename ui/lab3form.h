@@ -1,14 +1,16 @@
 #pragma once
 
+#include "form/formsession.h"
+#include "schematic/colours.h"
 #include "schematic/layouttable.h"
 #include "sim/exchangecycle.h"
 #include "sim/indicators.h"
-#include "schematic/colours.h"
 #include "ui/qtcountdowns.h"
 
 #include <QScrollArea>
 
 #include <array>
+#include <span>
 #include <string>
 
 namespace lab3 {
@@ -29,16 +31,18 @@ template <> struct ComponentClass<ComponentKind::SpinEdit> { using type = SpinEd
 // The cycle's timers are bound by the cycle; the window only reads them.
 template <> struct ComponentClass<ComponentKind::Timer> { using type = const Timer; };
 
-// The main window, Lab3Form. Built from the layout table: each component is
-// created, placed and bound from its record and reached through the member of
-// its name. The client area scrolls when it is smaller than the schematic.
-class TLab3Form : public QScrollArea, private IndicatorObserver {
+// The main window, Lab3Form: the face of the form's session on the desktop.
+// Built from the layout table: each component is created, placed and bound
+// from its record and reached through the member of its name. Input goes to
+// the session; what it tells is shown. The client area scrolls when it is
+// smaller than the schematic.
+class TLab3Form : public QScrollArea, private FormListener {
     Q_OBJECT
 
-    // The cycle and the timers behind it come first: the components' members
-    // refer to them.
+    // The session and the timers behind it come first: the components'
+    // members refer to them.
     QtCountdowns countdowns_;
-    ExchangeCycle cycle_;
+    FormSession session_;
     ErrorReport errorReport_;
     QWidget *client_;
     std::array<PictureControl *, kPictureCount> pictures_{};
@@ -52,8 +56,9 @@ public:
 
     // The window's client area: the parent of the window-level components.
     QWidget *client() const { return client_; }
-    ExchangeCycle &cycle() { return cycle_; }
-    const ExchangeCycle &cycle() const { return cycle_; }
+    FormSession &session() { return session_; }
+    const FormSession &session() const { return session_; }
+    const ExchangeCycle &cycle() const { return session_.cycle(); }
     QtCountdowns &countdowns() { return countdowns_; }
     PictureControl *picture(Picture picture) const { return pictures_[static_cast<std::size_t>(picture)]; }
 
@@ -65,28 +70,26 @@ public:
 #define LAB3_COMPONENT(name, kind, ...) ComponentClass<ComponentKind::kind>::type *name = nullptr;
 #include "schematic/components.def"
 
-    // The handlers the window's own events call; each runs its step of the
-    // exchange cycle and reports an escaping error (SpinEdit1Change under the
-    // field's own guard). The timers' handlers are the cycle's, reported by
-    // the countdowns that call them.
-    void FormCreate();
+    // Clicks on Start and Stop, as the buttons' own give them to the session.
     void Button1Click();
-    void SpinEdit1Change();
     void Button2Click();
 
 protected:
     // The window handles no keys: scrolling by keyboard is not one of them.
     void keyPressEvent(QKeyEvent *event) override;
+    // Tab and Shift+Tab, which Qt hands the window rather than the control's
+    // key handler: the session moves the focus.
+    bool focusNextPrevChild(bool next) override;
 
 private:
-    void pictureVisibilityChanged(Picture picture, bool visible) override;
+    void picturesChanged(std::span<const PictureChange> changed) override;
+    void errorReported(const std::string &message) override;
 
     void applyWindowSettings(const ComponentRecord &record);
     QWidget *createComponent(std::size_t index, const ComponentRecord &record, QWidget *parent);
     template <typename T>
     void bindMember(std::size_t index, T *component);
     void buildFromLayout();
-    void guarded(const std::function<void()> &step);
     void reportError(const std::string &message);
 };
 

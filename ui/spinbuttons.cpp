@@ -1,5 +1,7 @@
 #include "ui/spinbuttons.h"
 
+#include "form/formsession.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
@@ -10,13 +12,18 @@ namespace {
 constexpr int kTriangleHalfWidth = 3; // the arrow glyph: 7 px wide, 4 px high
 }
 
-SpinButtons::SpinButtons(CountdownService &timers, ErrorReport report, QWidget *parent)
-    : QWidget(parent), arrows_(timers, std::move(report))
+SpinButtons::SpinButtons(FormSession &session, QWidget *parent) : QWidget(parent), session_(session)
 {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
-    arrows_.setOnLookChanged([this] { update(); });
+    session_.listeners().add(this);
 }
+
+SpinButtons::~SpinButtons() { session_.listeners().remove(this); }
+
+bool SpinButtons::repeating() const { return session_.arrows().repeating(); }
+
+void SpinButtons::arrowsChanged() { update(); }
 
 QRect SpinButtons::arrowRect(Arrow arrow) const
 {
@@ -38,25 +45,25 @@ SpinButtons::Arrow SpinButtons::arrowAt(QPoint pos) const
 void SpinButtons::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        arrows_.press(arrowAt(event->position().toPoint()));
+        session_.arrowPress(arrowAt(event->position().toPoint()));
     event->accept();
 }
 
 // The second press of a double click is a press like any other.
 void SpinButtons::mouseDoubleClickEvent(QMouseEvent *event) { mousePressEvent(event); }
 
-void SpinButtons::mouseMoveEvent(QMouseEvent *event) { arrows_.move(arrowAt(event->position().toPoint())); }
+void SpinButtons::mouseMoveEvent(QMouseEvent *event) { session_.arrowMove(arrowAt(event->position().toPoint())); }
 
 void SpinButtons::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        arrows_.release(arrowAt(event->position().toPoint()));
+        session_.arrowRelease(arrowAt(event->position().toPoint()));
 }
 
 void SpinButtons::paintArrow(QPainter &painter, Arrow arrow) const
 {
     const QRect r = arrowRect(arrow);
-    const bool sunken = arrows_.sunken(arrow);
+    const bool sunken = session_.arrows().sunken(arrow);
     const QPalette &pal = palette();
     painter.fillRect(r, pal.color(QPalette::Button));
     painter.setPen(sunken ? pal.color(QPalette::Dark) : pal.color(QPalette::Light));

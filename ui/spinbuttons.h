@@ -1,17 +1,17 @@
 #pragma once
 
+#include "form/formlistener.h"
 #include "sim/spinarrows.h"
-#include "sim/timer.h"
 
 #include <QWidget>
 
-#include <functional>
-
 namespace lab3 {
 
-// The up/down arrow pair inside the speed field's right end: draws the pair
-// and feeds left presses, moves and releases to the shared arrow behaviour.
-class SpinButtons : public QWidget {
+class FormSession;
+
+// The up/down arrow pair inside the speed field's right end: hands left
+// presses, moves and releases to the form's arrows and draws their look.
+class SpinButtons : public QWidget, private FormListener {
     Q_OBJECT
 
 public:
@@ -19,15 +19,11 @@ public:
 
     static constexpr int kWidth = 15;
 
-    SpinButtons(CountdownService &timers, ErrorReport report, QWidget *parent = nullptr);
-
-    // Called on a left press before anything else.
-    void setOnPress(std::function<void()> onPress) { arrows_.setOnPress(std::move(onPress)); }
-    // Makes one step; may throw. A throw from a repeated step ends the repeat.
-    void setOnStep(std::function<void(Arrow)> onStep) { arrows_.setOnStep(std::move(onStep)); }
+    explicit SpinButtons(FormSession &session, QWidget *parent = nullptr);
+    ~SpinButtons() override;
 
     Arrow arrowAt(QPoint pos) const;
-    bool repeating() const { return arrows_.repeating(); }
+    bool repeating() const;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -37,10 +33,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void arrowsChanged() override;
+
     QRect arrowRect(Arrow arrow) const;
     void paintArrow(QPainter &painter, Arrow arrow) const;
 
-    SpinArrows arrows_;
+    FormSession &session_;
 };
 
 } // namespace lab3

@@ -1,4 +1,7 @@
 #include "ui/spinedit.h"
+
+#include "form/formsession.h"
+#include "ui/formkeys.h"
 #include "ui/selectionreader.h"
 #include "ui/spinbuttons.h"
 
@@ -12,6 +15,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QStringDecoder>
 #include <QStyle>
 
@@ -19,21 +23,11 @@
 #include <limits>
 #include <utility>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace lab3 {
 
 namespace {
 
 constexpr int kThinBorder = 1; // the system's thin-border height
-
-char32_t decimalSeparator()
-{
-    const QString separator = QLocale::system().decimalPoint();
-    return separator.isEmpty() ? kFallbackDecimalSeparator : separator.toUcs4().value(0, kFallbackDecimalSeparator);
-}
 
 // UTF-8 as the box's text, a leading byte order mark kept: the toolkit's
 // plain conversion drops it.
@@ -43,222 +37,130 @@ QString fromUtf8(std::string_view text)
     return decode(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
-// Box positions count UTF-16 units, the whole text's offsets UTF-8 bytes.
-std::size_t utf8Length(QStringView text)
-{
-    return std::size_t(text.toUtf8().size());
-}
-
-// glibc keeps freed blocks for reuse in its heap, where they stay resident;
-// megabytes of a long text that is gone go back to the system.
-void releaseFreedMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
-int boxPosition(std::string_view text, std::size_t offset)
-{
-    return int(fromUtf8(text.substr(0, offset)).size());
-}
-
 } // namespace
 
-SpinEdit::SpinEdit(CountdownService &timers, ErrorReport report, QWidget *parent)
-    : QLineEdit(parent), report_(report), field_(report, decimalSeparator()), view_(field_.text())
+SpinEdit::SpinEdit(FormSession &session, QWidget *parent) : QLineEdit(parent), session_(session)
 {
     setMaxLength(std::numeric_limits<int>::max()); // the field sets no limit of its own
-    setText(QString::fromStdString(field_.text()));
-    field_.setOnBeep([] { QApplication::beep(); });
-    field_.setWriteText([this](const std::string &text) { writeStep(text); });
+    setText(fromUtf8(session_.fieldBox().boxText()));
 
-    buttons_ = new SpinButtons(timers, std::move(report), this);
-    buttons_->setOnPress([this] {
-        // Entering through an arrow selects the whole text, as Tab does.
-        if (!hasFocus()) {
-            setFocus(Qt::OtherFocusReason);
-            selectAll();
-        }
-    });
-    buttons_->setOnStep([this](SpinButtons::Arrow arrow) {
-        field_.step(arrow == SpinButtons::Arrow::up ? StepDirection::Up : StepDirection::Down);
-    });
+    buttons_ = new SpinButtons(session_, this);
     setTextMargins(0, 0, SpinButtons::kWidth, 0);
     placeButtons();
 
     // The box reports a user's edit first as edited, then as changed; a text
     // set from outside is only changed, and replaces the whole text.
     connect(this, &QLineEdit::textEdited, this, [this] { userEdit_ = true; });
-    connect(this, &QLineEdit::textChanged, this, &SpinEdit::boxEdited);
-    connect(this, &QLineEdit::selectionChanged, this, [this] { wholeSelected_ = windowAllSelected(); });
-    // Slid once the box has finished the edit or move that brought the caret there.
+    connect(this, &QLineEdit::textChanged, this, &SpinEdit::boxChanged);
+    connect(this, &QLineEdit::selectionChanged, this, [this] {
+        session_.fieldSelectionChanged(selectionStart() == 0 && selectionLength() == text().size());
+    });
+    // Told once the box has finished the edit or move that brought the caret there.
     connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
-        if (view_.windowed() && !slidePending_) {
+        if (!slidePending_) {
             slidePending_ = true;
-            QMetaObject::invokeMethod(this, &SpinEdit::slideIfNeeded, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &SpinEdit::slideWindow, Qt::QueuedConnection);
         }
     });
     pasteReader_ = new SelectionReader(this);
+    session_.listeners().add(this);
 }
 
-void SpinEdit::writeStep(const std::string &text)
+SpinEdit::~SpinEdit() { session_.listeners().remove(this); }
+
+void SpinEdit::setIncrement(std::int32_t increment) { session_.fieldSettings().increment = increment; }
+void SpinEdit::setMinValue(std::int32_t minValue) { session_.fieldSettings().minValue = minValue; }
+void SpinEdit::setMaxValue(std::int32_t maxValue) { session_.fieldSettings().maxValue = maxValue; }
+std::int32_t SpinEdit::increment() const { return session_.field().settings().increment; }
+std::int32_t SpinEdit::minValue() const { return session_.field().settings().minValue; }
+std::int32_t SpinEdit::maxValue() const { return session_.field().settings().maxValue; }
+
+std::int32_t SpinEdit::value() const { return session_.field().value(); }
+const std::string &SpinEdit::fieldText() const { return session_.field().text(); }
+void SpinEdit::setValue(std::int32_t value) { session_.setFieldValue(value); }
+void SpinEdit::stepGuarded(StepDirection direction) { session_.stepField(direction); }
+
+char32_t SpinEdit::systemDecimalSeparator()
 {
-    // Replace through an edit, not setText(), so that undo keeps working.
-    selectAll();
-    insert(QString::fromStdString(text));
-    selectAll();
+    const QString separator = QLocale::system().decimalPoint();
+    return separator.isEmpty() ? kFallbackDecimalSeparator : separator.toUcs4().value(0, kFallbackDecimalSeparator);
 }
 
-// The box's text after an edit. A short text is the whole text; in a long
-// one the box edited its window, or, with the window all selected, replaced
-// the whole text.
-void SpinEdit::boxEdited(const QString &boxText)
+void SpinEdit::boxChanged(const QString &boxText)
 {
     const bool userEdit = std::exchange(userEdit_, false);
     if (loading_)
         return;
-    std::string edited = boxText.toStdString();
-    if (!view_.windowed() && !LineView::isLong(edited)) {
-        field_.textEdited(edited);
-        return;
-    }
-    const std::size_t caretInBox = utf8Length(QStringView(boxText).left(cursorPosition()));
-    bool changed = false;
-    if (!view_.windowed() || wholeSelected_ || !userEdit) {
-        // A long text that came in through the box itself (typed past the
-        // limit, dropped by an internal move), or the whole text replaced.
-        changed = load(std::move(edited), caretInBox);
-    } else {
-        // An edit in the window edits the field's text in place.
-        const std::size_t caret = view_.windowStart() + caretInBox;
-        changed = field_.editText(view_.windowStart(), view_.windowLength(), edited);
-        view_.windowEdited(edited.size());
-        if (!LineView::isLong(field_.text()))
-            showWindow(caret); // short again: the box holds it whole
-    }
-    finishChange(changed);
+    session_.fieldEdited(boxText.toStdString(), cursorPosition(), userEdit);
 }
 
-// The change event, once the box shows the new text; once a long text is
-// gone, its memory is given back.
-void SpinEdit::finishChange(bool changed)
-{
-    if (changed)
-        field_.textChanged();
-    if (longTextLeft_) {
-        longTextLeft_ = false;
-        releaseFreedMemory();
-    }
-}
-
-// Hands a whole text to the field and shows it in the box: itself when
-// short, else a window of it. The box's undo history starts anew.
-bool SpinEdit::load(std::string text, std::size_t caret)
-{
-    const bool changed = field_.takeText(std::move(text));
-    showWindow(caret);
-    return changed;
-}
-
-void SpinEdit::showWindow(std::size_t caret)
-{
-    const bool wasWindowed = view_.windowed();
-    view_.centreOn(caret);
-    longTextLeft_ = longTextLeft_ || (wasWindowed && !view_.windowed());
-    const std::string_view window = view_.window();
-    loading_ = true;
-    setText(fromUtf8(window));
-    setCursorPosition(boxPosition(window, std::min(caret, field_.text().size()) - view_.windowStart()));
-    loading_ = false;
-    beforeLong_.reset();
-    wholeSelected_ = false;
-}
-
-void SpinEdit::slideIfNeeded()
+void SpinEdit::slideWindow()
 {
     slidePending_ = false;
-    if (!view_.windowed() || hasSelectedText())
-        return;
-    const std::size_t caret = caretInText();
-    if (view_.nearHiddenPart(caret - view_.windowStart()))
-        showWindow(caret);
+    session_.fieldCursorMoved(cursorPosition(), hasSelectedText());
 }
 
-std::size_t SpinEdit::caretInText() const
+BoxSelection SpinEdit::selection() const
 {
-    const std::size_t start = view_.windowed() ? view_.windowStart() : 0;
-    return start + utf8Length(QStringView(text()).left(cursorPosition()));
+    const int cursor = cursorPosition();
+    if (!hasSelectedText())
+        return {cursor, cursor, 0};
+    return {cursor, selectionStart(), int(selectionLength())};
 }
 
-bool SpinEdit::windowAllSelected() const
+void SpinEdit::fieldTextShown(std::string_view text, FieldWrite how)
 {
-    return view_.windowed() && selectionStart() == 0 && selectionLength() == text().size();
-}
-
-void SpinEdit::copyWholeText()
-{
-    QApplication::clipboard()->setText(fromUtf8(field_.text()));
-}
-
-// Undo in a long text: the box's own steps within the window, then the
-// paste that made the text long. A step that would have to keep a long text
-// (the one a whole replacement removed) is not kept.
-void SpinEdit::undoInLongText()
-{
-    if (isUndoAvailable()) {
-        undo();
+    const QScopedValueRollback<bool> loading(loading_, true);
+    if (how == FieldWrite::replace) {
+        setText(fromUtf8(text));
         return;
     }
-    if (!beforeLong_)
-        return;
-    const ShortState state = std::move(*beforeLong_);
-    const bool changed = load(state.text.toStdString(), 0);
-    if (state.selectionLength == 0)
-        setCursorPosition(state.cursor);
-    else if (state.cursor == state.selectionStart)
-        setSelection(state.selectionStart + state.selectionLength, -state.selectionLength);
+    // Through an edit, not setText(), so that undo keeps working.
+    selectAll();
+    insert(fromUtf8(text));
+}
+
+void SpinEdit::fieldSelected(int anchor, int position)
+{
+    if (anchor == position)
+        setCursorPosition(position);
     else
-        setSelection(state.selectionStart, state.selectionLength);
-    finishChange(changed);
+        setSelection(anchor, position - anchor);
 }
 
-// Keys that must reach past a long text's window; whether it was one.
-bool SpinEdit::keyInLongText(QKeyEvent *event)
+void SpinEdit::fieldChanged()
 {
-    if (!view_.windowed())
-        return false;
-    if (event->matches(QKeySequence::MoveToStartOfLine) || event->matches(QKeySequence::MoveToStartOfBlock)
-        || event->matches(QKeySequence::MoveToStartOfDocument)) {
-        showWindow(0);
-        return true;
-    }
-    if (event->matches(QKeySequence::MoveToEndOfLine) || event->matches(QKeySequence::MoveToEndOfBlock)
-        || event->matches(QKeySequence::MoveToEndOfDocument)) {
-        showWindow(field_.text().size());
-        return true;
-    }
-    if (event->matches(QKeySequence::Undo)) {
-        undoInLongText();
-        return true;
-    }
-    if (wholeSelected_ && (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut))) {
-        copyWholeText();
-        if (event->matches(QKeySequence::Cut) && !isReadOnly())
-            del(); // with the window all selected, removes the whole text
-        return true;
-    }
-    return false;
+    if (onChange_)
+        onChange_();
 }
 
-void SpinEdit::setValueGuarded(std::int32_t value)
+void SpinEdit::clipboardWritten(std::string_view text) { QApplication::clipboard()->setText(fromUtf8(text)); }
+
+void SpinEdit::focusChanged(Control control, FocusReason reason)
 {
-    runGuarded([&] { setValue(value); }, report_);
+    if (control == Control::speed)
+        setFocus(qtFocusReason(reason));
 }
 
-void SpinEdit::stepGuarded(StepDirection direction)
+void SpinEdit::beep()
 {
-    field_.keyPress(direction == StepDirection::Up ? SpeedField::Key::up : SpeedField::Key::down, {}, false);
+    if (beep_)
+        beep_();
+    else
+        QApplication::beep();
+}
+
+void SpinEdit::focusInEvent(QFocusEvent *event)
+{
+    session_.focusTaken(Control::speed);
+    QLineEdit::focusInEvent(event);
+}
+
+// Told before the next control, if any, takes it.
+void SpinEdit::focusOutEvent(QFocusEvent *event)
+{
+    session_.focusTaken(Control::none);
+    QLineEdit::focusOutEvent(event);
 }
 
 void SpinEdit::keyPressEvent(QKeyEvent *event)
@@ -275,35 +177,28 @@ void SpinEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (keyInLongText(event)) {
-        event->accept();
-        return;
-    }
-    SpeedField::Key key = SpeedField::Key::other;
-    switch (event->key()) {
-    case Qt::Key_Up:
-        key = SpeedField::Key::up;
-        break;
-    case Qt::Key_Down:
-        key = SpeedField::Key::down;
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        key = SpeedField::Key::enter;
-        break;
-    default:
-        break;
-    }
-    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const std::u32string typed = event->text().toStdU32String();
-    // Steps and refusals end here: the arrows would otherwise scroll the window.
-    if (field_.keyPress(key, typed, shortcut) != SpeedField::KeyOutcome::passOn) {
+    // The key came to the box, so the form's focus is here.
+    session_.focusTaken(Control::speed);
+    KeyPress press = keyPressOf(*event);
+    press.boxCanUndo = isUndoAvailable();
+    if (session_.key(press) == KeyOutcome::handled) {
         event->accept();
         return;
     }
     QLineEdit::keyPressEvent(event);
     // Before the next key, so that a held key goes on past the window's edge.
-    slideIfNeeded();
+    slideWindow();
+}
+
+// A menu action that has a key: the form's first, as the key is; false
+// leaves it to the box.
+bool SpinEdit::menuKey(Key key)
+{
+    session_.focusTaken(Control::speed);
+    KeyPress press;
+    press.key = key;
+    press.boxCanUndo = isUndoAvailable();
+    return session_.key(press) == KeyOutcome::handled;
 }
 
 void SpinEdit::mouseReleaseEvent(QMouseEvent *event)
@@ -351,48 +246,16 @@ void SpinEdit::pasteArrived(std::string text)
     }
 }
 
-// A short text goes in through the box, as its own paste would. A long one
-// would stall the box: the whole text is made here, in the field's own text
-// when that is long already, and shown through a window; the paste is one
-// undo step when the text before it was short.
-void SpinEdit::insertPasted(std::string pasted)
+// The form takes a long text, which would stall the box; a short one goes in
+// through the box, as its own paste would, and the form sees the edit.
+void SpinEdit::insertPasted(std::string text)
 {
-    if (!LineView::isLong(pasted)) {
-        separateUndoStep();
-        insert(fromUtf8(pasted));
-        separateUndoStep();
+    if (session_.fieldPaste(std::move(text), selection()))
         return;
-    }
-    const bool windowed = view_.windowed();
-    const std::size_t start = windowed ? view_.windowStart() : 0;
-    const QString box = this->text();
-    std::size_t from = start + utf8Length(QStringView(box).left(cursorPosition()));
-    std::size_t to = from;
-    if (wholeSelected_) {
-        from = 0;
-        to = field_.text().size();
-    } else if (hasSelectedText()) {
-        from = start + utf8Length(QStringView(box).left(selectionStart()));
-        to = start + utf8Length(QStringView(box).left(selectionEnd()));
-    }
-    const std::size_t caret = from + pasted.size();
-    if (windowed && !wholeSelected_) {
-        const bool changed = field_.editText(from, to - from, pasted);
-        showWindow(caret);
-        finishChange(changed);
-        return;
-    }
-    // The pasted text is the bulk of the new one: it is kept, not copied, and
-    // a short text before it is put around it.
-    std::optional<ShortState> before;
-    if (!windowed) {
-        before = ShortState{box, cursorPosition(), selectionStart(), int(selectionLength())};
-        const std::string old = box.toStdString();
-        pasted.insert(0, old, 0, from).append(old, to);
-    }
-    const bool changed = load(std::move(pasted), caret);
-    beforeLong_ = std::move(before);
-    finishChange(changed);
+    // Not taken: the text is still here.
+    separateUndoStep();
+    insert(fromUtf8(text));
+    separateUndoStep();
 }
 
 void SpinEdit::contextMenuEvent(QContextMenuEvent *event)
@@ -414,29 +277,32 @@ void SpinEdit::contextMenuEvent(QContextMenuEvent *event)
     // The menu's Paste takes the same way as the keys: a stuck owner does not
     // stall the window, and a long text is shown through a window.
     reroute("&Paste", [this] { pasteWhenArrived(false); });
-    if (view_.windowed()) {
-        if (QAction *undoAction = reroute("&Undo", [this] { undoInLongText(); }))
-            undoAction->setEnabled(isUndoAvailable() || beforeLong_.has_value());
-        if (wholeSelected_) {
-            reroute("&Copy", [this] { copyWholeText(); });
-            reroute("Cu&t", [this] {
-                copyWholeText();
-                del();
-            });
-        }
-    }
+    // Undo, Copy and Cut ask the form first, as their keys do: in a long text
+    // they may reach past the window.
+    if (QAction *undoAction = reroute("&Undo", [this] {
+            if (!menuKey(Key::undo))
+                undo();
+        }))
+        undoAction->setEnabled(isUndoAvailable() || session_.fieldBox().undoesLongPaste());
+    reroute("&Copy", [this] {
+        if (!menuKey(Key::copy))
+            copy();
+    });
+    reroute("Cu&t", [this] {
+        if (!menuKey(Key::cut))
+            cut();
+    });
     menu->popup(event->globalPos());
 }
 
-// A long text dropped from elsewhere goes in as a paste does.
+// A text dropped from elsewhere goes in as a paste does when the form takes
+// it; the box drops the rest itself.
 void SpinEdit::dropEvent(QDropEvent *event)
 {
     const QMimeData *data = event->mimeData();
     if (!isReadOnly() && event->source() != this && data->hasText()) {
-        std::string text = data->text().toStdString();
-        if (view_.windowed() || LineView::isLong(text)) {
-            setCursorPosition(cursorPositionAt(event->position().toPoint()));
-            insertPasted(std::move(text));
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        if (session_.fieldPaste(data->text().toStdString(), selection())) {
             event->acceptProposedAction();
             return;
         }

@@ -79,6 +79,29 @@ TEST_F(Focus, TabWalksStartStopSpeedFieldAndShiftTabGoesBack)
     EXPECT_TRUE(idleAndBlack()) << "no key of the walk clicked anything";
 }
 
+TEST_F(Focus, AClickOnAButtonFocusesItAndKeysGoOnFromThere)
+{
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    EXPECT_EQ(holder(), "Button2");
+    EXPECT_EQ(form->session().focus(), Control::stop);
+    press(Qt::Key_Right);
+    EXPECT_EQ(holder(), "Button1");
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(holder(), "SpinEdit1");
+    EXPECT_TRUE(idleAndBlack()) << "Stop on a stopped cycle leaves it black";
+}
+
+TEST_F(Focus, EscapeLetsASpacePressedButtonGoUnclicked)
+{
+    QTest::keyPress(form->Button1, Qt::Key_Space);
+    EXPECT_TRUE(form->Button1->isDown());
+    QTest::keyClick(form->Button1, Qt::Key_Escape);
+    EXPECT_FALSE(form->Button1->isDown());
+    QTest::keyRelease(form->Button1, Qt::Key_Space);
+    EXPECT_EQ(holder(), "Button1");
+    EXPECT_TRUE(idleAndBlack());
+}
+
 TEST_F(Focus, FocusedButtonIsTheDefaultAndTheSpeedFieldLeavesNoDefault)
 {
     press(Qt::Key_Tab);

@@ -55,13 +55,13 @@ constexpr QPoint kGateWire{424 + 22, 248 + 100};
 // half that follows; the grab shows the window after each.
 QImage renderedHalf(TLab3Form &form, bool red)
 {
-    ExchangeCycle &cycle = form.cycle();
+    FormSession &session = form.session();
     if (red) {
-        cycle.Timer3Timer();
+        session.run(&ExchangeCycle::Timer3Timer);
     } else {
-        cycle.Button1Click();
-        cycle.Timer1Timer();
-        cycle.Timer2Timer();
+        session.run(&ExchangeCycle::Button1Click);
+        session.run(&ExchangeCycle::Timer1Timer);
+        session.run(&ExchangeCycle::Timer2Timer);
     }
     return form.client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }

@@ -1,4 +1,5 @@
 #include "formfixture.h"
+#include "form/formsession.h"
 #include "sim/timer.h"
 #include "sim/virtualclock.h"
 #include "ui/spinbuttons.h"
@@ -60,11 +61,26 @@ std::vector<std::int32_t> numbers(const QJsonValue &array)
     return out;
 }
 
+// The form's error reports, collected where the window would box them.
+struct ReportCollector : FormListener {
+    ReportCollector(FormSession &session, std::vector<std::string> &reports) : session(session), reports(reports)
+    {
+        session.listeners().add(this);
+    }
+    ~ReportCollector() override { session.listeners().remove(this); }
+    void errorReported(const std::string &message) override { reports.push_back(message); }
+
+    FormSession &session;
+    std::vector<std::string> &reports;
+};
+
 // The field as the window makes it, on a virtual clock, with its beep and
 // change events recorded.
 struct SpinEditFixture : ::testing::Test {
     std::vector<std::string> reports;
     VirtualClock clock{[this](const std::string &m) { reports.push_back(m); }};
+    FormSession session{clock, SpinEdit::systemDecimalSeparator()};
+    ReportCollector collector{session, reports};
     QWidget window;
     SpinEdit *field = nullptr;
     QWidget *other = nullptr; // somewhere else to put the focus
@@ -74,7 +90,7 @@ struct SpinEditFixture : ::testing::Test {
 
     void SetUp() override
     {
-        field = new SpinEdit(clock, [this](const std::string &m) { reports.push_back(m); }, &window);
+        field = new SpinEdit(session, &window);
         field->setGeometry(10, 10, 65, 22);
         field->setIncrement(20);
         field->setMinValue(0);
@@ -632,7 +648,7 @@ TEST_F(FormTest, RefusedRetimingFromTheFieldIsReported)
 {
     showActive();
     form->Button1Click();
-    form->cycle().Timer1Timer(); // Timer2 now counts the green half
+    form->session().run(&ExchangeCycle::Timer1Timer); // Timer2 now counts the green half
     form->countdowns().setPlatformStart([](int) { return 0; });
     form->SpinEdit1->setFocus(Qt::TabFocusReason);
     QTest::keyClick(form->SpinEdit1, Qt::Key_Up);
@@ -659,7 +675,7 @@ TEST_F(FormTest, DestroyedWhileAnArrowIsHeld)
         showActive();
         if (row.cycleRunning) {
             form->Button1Click();
-            form->cycle().Timer1Timer();
+            form->session().run(&ExchangeCycle::Timer1Timer);
         }
         SpinButtons *arrows = form->SpinEdit1->buttons();
         const QPoint at(arrows->width() / 2, row.upArrow ? arrows->height() / 4 : arrows->height() * 3 / 4);

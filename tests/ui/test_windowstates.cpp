@@ -215,7 +215,7 @@ TEST_P(NormalRun, EverySlotShowsItsPictureUnderTheBlocksAndOnlyChangedSlotsRepai
     for (const Step &step : kNormalRun) {
         SCOPED_TRACE(std::string("after ") + step.after);
         if (step.handler) {
-            (form->cycle().*step.handler)();
+            form->session().run(step.handler);
             // Nothing is drawn while the handler runs: the screen still shows
             // the previous state until the loop is idle.
             ASSERT_TRUE(onScreen() == previous) << "drawn before the handler returned";
@@ -333,7 +333,7 @@ TEST_P(NormalRun, SlotEdgesShowHeadsTipsAndBackgroundsInEveryState)
     for (const Step &step : kNormalRun) {
         SCOPED_TRACE(std::string("after ") + step.after);
         if (step.handler)
-            (form->cycle().*step.handler)();
+            form->session().run(step.handler);
         ASSERT_TRUE(repainted());
         const QImage client = paintedClient();
 
