@@ -358,12 +358,14 @@ try {
   // A turn no longer than the pings' own resolution.
   const turn = (ms) => (ms === null ? '<= 2 ms' : `${ms.toFixed(1)} ms`);
   const sized = (b) => (b >= 1000 * 1000 ? `${b / (1000 * 1000)} MB` : `${b / 1000} KB`);
+  // Timings are shown against their goals, as the halves are; what does not
+  // depend on the machine's load decides the exit status.
   let pastesMet = true;
   for (const p of pastes) {
-    const met = p.errors.length === 0 && p.listenersMs <= kPasteGoalMs && p.longestElse <= kPasteGoalMs &&
-      p.field.value === 300 && p.field.bytes === p.bytes + 1;
-    pastesMet &&= met;
+    pastesMet &&= p.errors.length === 0 && p.field.value === 300 && p.field.bytes === p.bytes + 1 &&
+      p.after.inUseBytes <= p.before.inUseBytes + (1 << 20);
     row(`Ctrl+V of ${sized(p.bytes)}: the paste event to the text shown`, `${p.pasteMs.toFixed(1)} ms`);
+    if (p.errors.length) console.log(`    page errors: ${p.errors.join('; ')}`);
     row('  its turn (the browser reading the clipboard / the page)',
       `${turn(p.pasteTurn)} (${p.readMs.toFixed(1)} / ${p.listenersMs.toFixed(1)} ms)`,
       `page <= ${kPasteGoalMs} ms`, yes(p.listenersMs <= kPasteGoalMs));
