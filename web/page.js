@@ -284,20 +284,27 @@ createLab3().then(async (lab3) => {
     const start = speed.selectionStart;
     return lab3.fieldPaste(bytes, caret(), start, speed.selectionEnd - start);
   };
-  let pasting = Promise.resolve();
+  // The pastes still being handed in, in the order pasted; none: null.
+  let pasting = null;
   speed.addEventListener('paste', (event) => {
     const text = event.clipboardData.getData('text/plain');
-    if (text.length <= kUnitsPerTurn) {
+    if (text.length <= kUnitsPerTurn && !pasting) {
       if (paste(handIn(text, lab3.pasteRoom))) event.preventDefault();
       return;
     }
-    // Handed in over the next turns and pasted where the selection is then,
-    // in the order pasted; a text the core leaves to the box goes in as the
-    // browser's own paste would have put it.
+    // Handed in over the next turns, after any paste before it, and pasted
+    // where the selection is then; a text the core leaves to the box goes in
+    // as the browser's own paste would have put it.
     event.preventDefault();
-    pasting = pasting.then(() => handInTurns(text, lab3.pasteRoom)).then((bytes) => {
-      if (!paste(bytes)) document.execCommand('insertText', false, text);
-    });
+    const handedIn = (pasting ?? Promise.resolve())
+      .then(() => (text.length <= kUnitsPerTurn ? handIn(text, lab3.pasteRoom) : handInTurns(text, lab3.pasteRoom)))
+      .then((bytes) => {
+        if (!paste(bytes)) document.execCommand('insertText', false, text);
+      })
+      .finally(() => {
+        if (pasting === handedIn) pasting = null;
+      });
+    pasting = handedIn;
   });
 
   const field = document.getElementById('arrows');

@@ -915,3 +915,26 @@ test('a long paste is one step of the field\'s undo, and Home and End reach the 
     await context.close();
   }
 });
+
+test('pastes keep their order: a short one right after a long one goes in after it', async () => {
+  const kBytes = 10 * 1000 * 1000;
+  const context = await clipboardContext();
+  try {
+    await openPage(context);
+    await page.evaluate((n) => navigator.clipboard.writeText('0'.repeat(n - 3) + '300'), kBytes);
+    await click('#speed');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('a');
+    await page.keyboard.up('Control');
+    await pasteKeys();
+    // Most likely still being handed in.
+    await page.evaluate(() => navigator.clipboard.writeText('7'));
+    await pasteKeys();
+    await page.waitForFunction((n) => window.lab3Probes.field().bytes === n + 1, { timeout: 20000, polling: 50 }, kBytes);
+    const probe = await page.evaluate(() => window.lab3Probes.field());
+    assert.equal(probe.value, 3007);
+    assert.ok((await fieldText()).endsWith('3007'));
+  } finally {
+    await context.close();
+  }
+});
