@@ -1,6 +1,7 @@
 // The browser edition measured in headless Chromium: the payload, the load
-// to the first complete paint beside an empty page, the half-period accuracy
-// and the idle page. Prints one summary table.
+// to the first complete paint beside an empty page, the half-period accuracy,
+// the idle page and long pastes into the speed field. Prints one summary
+// table.
 // Usage: node bench/web_bench.mjs SITE_DIR
 import { createRequire } from 'node:module';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
@@ -20,6 +21,8 @@ const kHalves = 120; // at least 100, after the first ones are dropped
 const kSkippedHalves = 4;
 const kIdleMs = 10000;
 const kPayloadGoalBytes = 150 * 1000;
+const kPasteSizes = [100 * 1000, 1000 * 1000, 10 * 1000 * 1000];
+const kPasteGoalMs = 50;
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -182,6 +185,125 @@ async function idle(browser, url) {
   return { running, callbacks: after[0] - before[0], seconds: (after[1] - before[1]) / 1000 };
 }
 
+// The longest wait between two turns of a page's event loop, from a ping
+// that queues itself again at once; waits over 2 ms are kept with their
+// start, to tell the one holding a given moment.
+async function startPing(page) {
+  await page.evaluate(() => {
+    const ping = { gaps: [], longest: 0, last: performance.now(), stopped: false };
+    window.lab3Ping = ping;
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      const now = performance.now();
+      ping.longest = Math.max(ping.longest, now - ping.last);
+      if (now - ping.last > 2) ping.gaps.push([ping.last, now]);
+      ping.last = now;
+      if (!ping.stopped) channel.port2.postMessage(0);
+    };
+    channel.port2.postMessage(0);
+  });
+}
+const stopPing = (page) => page.evaluate(() => { window.lab3Ping.stopped = true; return window.lab3Ping; });
+const gapHolding = (ping, moment) => {
+  const gap = ping.gaps.find(([from, to]) => from <= moment && moment <= to);
+  return gap ? gap[1] - gap[0] : null;
+};
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The paste event's moment, the browser's reading of the clipboard (asked for
+// here first, before the page's own listeners) and the end of those listeners.
+async function markPaste(page) {
+  await page.evaluate(() => {
+    window.lab3Paste = {};
+    window.addEventListener('paste', (event) => {
+      window.lab3Paste.at = performance.now();
+      event.clipboardData.getData('text/plain');
+      window.lab3Paste.read = performance.now();
+    }, { capture: true, once: true });
+    window.addEventListener('paste', () => { window.lab3Paste.handled = performance.now(); }, { once: true });
+  });
+}
+
+async function keys(page, modifier, ...presses) {
+  await page.keyboard.down(modifier);
+  for (const key of presses) await page.keyboard.press(key);
+  await page.keyboard.up(modifier);
+}
+
+// The JavaScript heap after a full collection, and the module's memory and
+// its allocator's bytes in use (the module's memory never shrinks).
+const memory = (page) => page.evaluate(() => {
+  window.gc();
+  return { js: performance.memory.usedJSHeapSize, ...window.lab3Probes.memory() };
+});
+
+// `bytes` of zeros ending in 300, by a real Ctrl+V over the field's whole
+// text while the cycle runs; then Home and a key typed into it, and the text
+// replaced by 20. Beside it, the browser's own paste of the same text into a
+// bare text box of the same origin that only takes the text in.
+async function longPaste(browser, url, bytes) {
+  const context = await browser.createBrowserContext();
+  await context.overridePermissions(url.replace(/\/$/, ''), ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const text = (n) => navigator.clipboard.writeText('0'.repeat(n - 3) + '300');
+
+  const bare = await context.newPage();
+  await bare.goto(url, { waitUntil: 'load' });
+  await bare.setContent('<!DOCTYPE html><input id="bare">');
+  await bare.evaluate(text, bytes);
+  await bare.evaluate(() => document.getElementById('bare').addEventListener('paste', (event) => {
+    window.lab3Pasted = event.clipboardData.getData('text/plain').length;
+    event.preventDefault();
+  }));
+  await bare.click('#bare');
+  await markPaste(bare);
+  await startPing(bare);
+  await keys(bare, 'Control', 'v');
+  await bare.waitForFunction((n) => window.lab3Pasted === n, {}, bytes);
+  await pause(200);
+  const bareGap = gapHolding(await stopPing(bare), await bare.evaluate(() => window.lab3Paste.at));
+  await bare.close();
+
+  const page = await context.newPage();
+  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready="true"]', { timeout: 20000 });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await clickCentre(page, '#Button1');
+  await page.evaluate(text, bytes);
+  await clickCentre(page, '#speed');
+  await keys(page, 'Control', 'a');
+  const before = await memory(page);
+  await markPaste(page);
+  await startPing(page);
+  const shownBefore = await page.evaluate(() => window.lab3Counters.textsShown);
+  await keys(page, 'Control', 'v');
+  await page.waitForFunction((n) => window.lab3Probes.field().bytes === n, { timeout: 60000, polling: 50 }, bytes);
+  await pause(1000);
+  const shown = await page.evaluate((count) => (window.lab3Counters.textsShown > count ? window.lab3Counters.textShownAt : null),
+    shownBefore);
+  await page.keyboard.press('Home');
+  await page.keyboard.type('0');
+  await pause(300);
+  const ping = await stopPing(page);
+  const marks = await page.evaluate(() => window.lab3Paste);
+  const withText = await memory(page);
+  const field = await page.evaluate(() => window.lab3Probes.field());
+  await keys(page, 'Control', 'a');
+  await page.keyboard.type('20');
+  const after = await memory(page);
+  await clickCentre(page, '#Button2');
+  await context.close();
+  const pasteTurn = gapHolding(ping, marks.at);
+  return {
+    bytes, errors, field, before, withText, after, bareGap, pasteTurn,
+    pasteMs: shown - marks.at,
+    listenersMs: marks.handled - marks.read,
+    readMs: marks.read - marks.at,
+    longestElse: Math.max(0, ...ping.gaps.filter(([from, to]) => !(from <= marks.at && marks.at <= to)).map(([f, t]) => t - f)),
+  };
+}
+
 const loadStart = loadAverage();
 const size = payload();
 const server = await startServer(site);
@@ -199,6 +321,16 @@ try {
   const runs = [];
   for (const h of [400, 100, 20]) runs.push(await halves(browser, server.url, h));
   const quiet = await idle(browser, server.url);
+  // gc() and exact heap figures for the paste's memory, in a browser of its own.
+  const pasteBrowser = await puppeteer.launch({
+    executablePath: process.env.LAB3_CHROMIUM || '/usr/bin/chromium', headless: true,
+    args: [...args, '--enable-precise-memory-info', '--js-flags=--expose-gc'] });
+  const pastes = [];
+  try {
+    for (const bytes of kPasteSizes) pastes.push(await longPaste(pasteBrowser, server.url, bytes));
+  } finally {
+    await pasteBrowser.close();
+  }
   const loadEnd = loadAverage();
 
   const yes = (ok) => (ok ? 'yes' : 'NO');
@@ -222,7 +354,33 @@ try {
   }
   row(`Idle ${quiet.seconds.toFixed(1)} s after a run: timer and frame callbacks`, String(quiet.callbacks), '0',
     yes(quiet.callbacks === 0));
-  process.exitCode = size.gzipped <= kPayloadGoalBytes && quiet.callbacks === 0 ? 0 : 1;
+  const mib = (b) => (b / (1 << 20)).toFixed(1);
+  // A turn no longer than the pings' own resolution.
+  const turn = (ms) => (ms === null ? '<= 2 ms' : `${ms.toFixed(1)} ms`);
+  const sized = (b) => (b >= 1000 * 1000 ? `${b / (1000 * 1000)} MB` : `${b / 1000} KB`);
+  // Timings are shown against their goals, as the halves are; what does not
+  // depend on the machine's load decides the exit status.
+  let pastesMet = true;
+  for (const p of pastes) {
+    pastesMet &&= p.errors.length === 0 && p.field.value === 300 && p.field.bytes === p.bytes + 1 &&
+      p.after.inUseBytes <= p.before.inUseBytes + (1 << 20);
+    row(`Ctrl+V of ${sized(p.bytes)}: the paste event to the text shown`, `${p.pasteMs.toFixed(1)} ms`);
+    if (p.errors.length) console.log(`    page errors: ${p.errors.join('; ')}`);
+    row('  its turn (the browser reading the clipboard / the page)',
+      `${turn(p.pasteTurn)} (${p.readMs.toFixed(1)} / ${p.listenersMs.toFixed(1)} ms)`,
+      `page <= ${kPasteGoalMs} ms`, yes(p.listenersMs <= kPasteGoalMs));
+    row('  the same paste into a bare text box: its turn', turn(p.bareGap));
+    row('  every other turn, Home and a key typed included', `<= ${p.longestElse.toFixed(1)} ms`,
+      `<= ${kPasteGoalMs} ms`, yes(p.longestElse <= kPasteGoalMs && p.errors.length === 0));
+    row('  module memory before / with the text / after 20',
+      `${mib(p.before.heapBytes)} / ${mib(p.withText.heapBytes)} / ${mib(p.after.heapBytes)} MiB`);
+    row('  allocator in use before / with the text / after 20',
+      `${mib(p.before.inUseBytes)} / ${mib(p.withText.inUseBytes)} / ${mib(p.after.inUseBytes)} MiB`, 'back to before',
+      yes(p.after.inUseBytes <= p.before.inUseBytes + (1 << 20)));
+    row('  JavaScript heap before / with the text / after 20',
+      `${mib(p.before.js)} / ${mib(p.withText.js)} / ${mib(p.after.js)} MiB`);
+  }
+  process.exitCode = size.gzipped <= kPayloadGoalBytes && quiet.callbacks === 0 && pastesMet ? 0 : 1;
 } finally {
   await browser.close();
   server.close();

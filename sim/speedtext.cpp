@@ -1,6 +1,7 @@
 #include "sim/speedtext.h"
 
 #include <array>
+#include <cstring>
 #include <limits>
 
 namespace lab3 {
@@ -27,6 +28,24 @@ constexpr char32_t kDelete = U'\x7F';
 constexpr char32_t kEnter = U'\r';
 constexpr char32_t kLineFeed = U'\n';
 
+// The length of the run of `c` that opens the text, read a word at a time: a
+// pasted text may hold megabytes of spaces or zeros before its digits.
+std::size_t leadingRun(std::string_view text, char c)
+{
+    using Word = std::uint64_t;
+    constexpr Word kEveryByte = 0x0101010101010101;
+    const Word run = kEveryByte * static_cast<unsigned char>(c);
+    std::size_t at = 0;
+    for (Word word = 0; at + sizeof(Word) <= text.size(); at += sizeof(Word)) {
+        std::memcpy(&word, text.data() + at, sizeof(Word));
+        if (word != run)
+            break;
+    }
+    while (at < text.size() && text[at] == c)
+        ++at;
+    return at;
+}
+
 // Digit value in the given base, or -1. ASCII only: any other byte is not a digit.
 int digitValue(char c, int base)
 {
@@ -44,15 +63,14 @@ std::optional<std::int32_t> parseHex(std::string_view digits)
 {
     if (digits.empty())
         return std::nullopt;
+    // Leading zeros are free; only the digits after them must fit in 32 bits.
+    digits.remove_prefix(leadingRun(digits, '0'));
     std::uint32_t pattern = 0;
     std::size_t significant = 0;
     for (const char c : digits) {
         const int digit = digitValue(c, kHexBase);
         if (digit < 0)
             return std::nullopt;
-        // Leading zeros are free; only the digits after them must fit in 32 bits.
-        if (significant == 0 && digit == 0)
-            continue;
         if (++significant > kHexDigitsIn32Bits)
             return std::nullopt;
         pattern = pattern * kHexBase + static_cast<std::uint32_t>(digit);
@@ -66,6 +84,7 @@ std::optional<std::int32_t> parseDecimal(std::string_view digits, bool negative)
     if (digits.empty())
         return std::nullopt;
     const std::uint64_t limit = negative ? kNegativeLimit : kPositiveLimit;
+    digits.remove_prefix(leadingRun(digits, '0'));
     std::uint64_t magnitude = 0;
     for (const char c : digits) {
         const int digit = digitValue(c, kDecimalBase);
@@ -84,10 +103,9 @@ std::optional<std::int32_t> parseDecimal(std::string_view digits, bool negative)
 
 std::optional<std::int32_t> parseSpeedText(std::string_view text)
 {
-    const std::size_t start = text.find_first_not_of(kSpace);
-    if (start == std::string_view::npos)
+    text.remove_prefix(leadingRun(text, kSpace));
+    if (text.empty())
         return std::nullopt;
-    text.remove_prefix(start);
 
     for (const std::string_view prefix : kHexPrefixes) {
         if (text.starts_with(prefix))

@@ -5,6 +5,33 @@
 
 namespace lab3 {
 
+namespace {
+
+constexpr unsigned char kContinuationMask = 0xC0;
+constexpr unsigned char kContinuation = 0x80;
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+
+bool continuation(char byte) { return (static_cast<unsigned char>(byte) & kContinuationMask) == kContinuation; }
+
+// Both ends fall between characters.
+std::string recordedText(std::string_view text)
+{
+    if (text.size() <= TraceRecorder::kLongestText)
+        return std::string(text);
+    std::size_t head = TraceRecorder::kTextEndBytes;
+    while (head > 0 && continuation(text[head]))
+        --head;
+    std::size_t tail = text.size() - TraceRecorder::kTextEndBytes;
+    while (tail < text.size() && continuation(text[tail]))
+        ++tail;
+    std::string kept;
+    kept.reserve(head + kEllipsis.size() + text.size() - tail);
+    kept.append(text.substr(0, head)).append(kEllipsis).append(text.substr(tail));
+    return kept;
+}
+
+} // namespace
+
 std::string_view name(TraceEventKind kind)
 {
     constexpr std::string_view names[] = {"indicator", "start", "stop", "speed", "tick"};
@@ -127,7 +154,7 @@ void TraceRecorder::speedChanged(std::uint32_t halfPeriodMs, std::string_view te
     TraceEvent event;
     event.kind = TraceEventKind::speed;
     event.halfPeriodMs = halfPeriodMs;
-    event.text = std::string(text);
+    event.text = recordedText(text);
     record(std::move(event));
 }
 

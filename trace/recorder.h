@@ -2,6 +2,7 @@
 
 #include "sim/exchangecycle.h"
 #include "sim/indicators.h"
+#include "sim/lineview.h"
 #include "sim/timer.h"
 
 #include <array>
@@ -30,7 +31,8 @@ struct TraceEvent {
     State after = State::black;
     // tick: 1, 2 or 3.
     int timer = 0;
-    // speed: the new half-period and the field's text that gave it.
+    // speed: the new half-period and the field's text that gave it (a long
+    // one shortened, see TraceRecorder::kLongestText).
     std::uint32_t halfPeriodMs = 0;
     std::string text;
 
@@ -64,6 +66,11 @@ public:
     // About 19 MB of events: some seven hours of the cycle at its default
     // speed, the last minute at a 1 ms half-period.
     static constexpr std::size_t kDefaultCapacity = std::size_t{1} << 18;
+    // A speed text longer than this, one the field shows through a window,
+    // is kept as its first and last kTextEndBytes around an ellipsis: a
+    // field of megabytes would otherwise be copied at every change.
+    static constexpr std::size_t kLongestText = LineView::kLongText;
+    static constexpr std::size_t kTextEndBytes = 64;
 
     explicit TraceRecorder(const CountdownService &clock, std::size_t capacity = kDefaultCapacity);
     ~TraceRecorder() override;

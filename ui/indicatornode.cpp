@@ -10,28 +10,6 @@
 namespace lab3 {
 namespace {
 
-struct IndicatorWords {
-    Indicator indicator;
-    std::string_view name;
-};
-constexpr IndicatorWords kIndicatorNames[] = {
-    {Indicator::m, "bus indicator"},         {Indicator::m1, "counter link"},
-    {Indicator::circle, "object lamp"},      {Indicator::arow_l, "readiness arrow"},
-    {Indicator::arow_r, "control arrow"},
-};
-
-struct StateWords {
-    State state;
-    std::string_view words;
-};
-constexpr StateWords kStateWords[] = {
-    {State::black, "black"},
-    {State::green, "green"},
-    {State::red, "red"},
-    {State::green_green, "both wires green"},
-    {State::green_red, "gate wire green, output wire red"},
-};
-
 QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 } // namespace
@@ -45,23 +23,12 @@ IndicatorNode::IndicatorNode(Indicator indicator, FormSession &session, std::spa
 
 IndicatorNode::~IndicatorNode() { session_.listeners().remove(this); }
 
-QString IndicatorNode::name() const
-{
-    for (const IndicatorWords &entry : kIndicatorNames)
-        if (entry.indicator == indicator_)
-            return latin1(entry.name);
-    return {};
-}
+QString IndicatorNode::name() const { return latin1(spokenName(indicator_)); }
 
 QString IndicatorNode::stateText() const
 {
     const auto state = model_.state(indicator_);
-    if (!state)
-        return {};
-    for (const StateWords &entry : kStateWords)
-        if (entry.state == *state)
-            return latin1(entry.words);
-    return {};
+    return state ? latin1(spokenState(*state)) : QString();
 }
 
 QWidget *IndicatorNode::slotParent() const { return slot_->parentWidget(); }

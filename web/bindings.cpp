@@ -5,12 +5,19 @@
 #include "sim/indicators.h"
 #include "trace/formats.h"
 #include "trace/svg.h"
+#include "web/domnames.h"
 #include "web/emscriptentimeouts.h"
-#include "web/webapp.h"
+#include "web/pagelayout.h"
+#include "web/pagesession.h"
+#include "web/textinbox.h"
 
 #include <emscripten/bind.h>
+#include <emscripten/heap.h>
 #include <emscripten/val.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -23,12 +30,14 @@ using emscripten::val;
 
 namespace {
 
-// Forwards to the page's JavaScript object of the same method names.
-class JsPage final : public Page {
+// Tells the page's JavaScript object, by its method names, what the form
+// wants shown.
+class JsListener final : public FormListener {
 public:
-    explicit JsPage(val page) : page_(std::move(page)) {}
+    explicit JsListener(val page) : page_(std::move(page)) {}
 
-    void repaint(const std::vector<PictureChange> &changed) override
+    // Only the pictures one handler changed.
+    void picturesChanged(std::span<const PictureChange> changed) override
     {
         val changes = val::array();
         for (const PictureChange &change : changed) {
@@ -39,11 +48,27 @@ public:
         }
         page_.call<void>("repaint", changes);
     }
-    void writeFieldText(const std::string &text) override { page_.call<void>("writeFieldText", text); }
-    void beep() override { page_.call<void>("beep"); }
-    void enterFieldByArrow() override { page_.call<void>("enterFieldByArrow"); }
+    // The box's whole text or a window of a long one: never more than a few
+    // kilobytes.
+    void fieldTextShown(std::string_view text, FieldWrite how) override
+    {
+        page_.call<void>("fieldTextShown", std::string(text), how == FieldWrite::edit);
+    }
+    void fieldSelected(int anchor, int position) override { page_.call<void>("fieldSelected", anchor, position); }
+    // A long text goes as a view of its bytes, which the page decodes at once.
+    void clipboardWritten(std::string_view text) override
+    {
+        const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+        page_.call<void>("clipboardWritten", val(emscripten::typed_memory_view(text.size(), bytes)));
+    }
+    void focusChanged(Control control, FocusReason) override
+    {
+        page_.call<void>("focusChanged", std::string(controlName(control)));
+    }
     void arrowsChanged() override { page_.call<void>("arrowsChanged"); }
-    void reportError(const std::string &message) override { page_.call<void>("reportError", message); }
+    void beep() override { page_.call<void>("beep"); }
+    void errorReported(const std::string &message) override { page_.call<void>("reportError", message); }
+    // After the repaint of a handler that recorded something.
     void traceChanged() override { page_.call<void>("traceChanged"); }
 
 private:
@@ -52,68 +77,105 @@ private:
 
 struct Window {
     Window(val page, char32_t decimalSeparator)
-        : page(std::move(page)), app(timeouts, this->page, decimalSeparator)
+        : page(std::move(page)), session(timeouts, this->page, decimalSeparator)
     {
     }
     EmscriptenTimeouts timeouts;
-    JsPage page;
-    WebApp app;
+    JsListener page;
+    PageSession session;
+    FormSession &app = session.form();
+    // The box's texts, and pastes, which may come in over several turns
+    // while the box is edited meanwhile.
+    TextInbox edits;
+    TextInbox pastes;
 };
 
 std::unique_ptr<Window> window;
-
-SpinArrows::Arrow arrowNamed(const std::string &arrow)
-{
-    if (arrow == "up")
-        return SpinArrows::Arrow::up;
-    if (arrow == "down")
-        return SpinArrows::Arrow::down;
-    return SpinArrows::Arrow::none;
-}
-
-// DOM key names; every other key is passed with the text it types.
-SpeedField::Key keyNamed(const std::string &key)
-{
-    if (key == "ArrowUp")
-        return SpeedField::Key::up;
-    if (key == "ArrowDown")
-        return SpeedField::Key::down;
-    if (key == "Enter")
-        return SpeedField::Key::enter;
-    return SpeedField::Key::other;
-}
 
 // `decimalSeparator` is the code point of the regional settings' separator.
 void init(val page, int decimalSeparator)
 {
     window = std::make_unique<Window>(std::move(page), static_cast<char32_t>(decimalSeparator));
 }
-void start() { window->app.start(); }
-void stop() { window->app.stop(); }
-void fieldEdited(const std::string &text) { window->app.fieldEdited(text); }
 
-// "stepped", "refused" or "passOn": whether the page lets the key through.
-// `typed` is the code point the key types, or -1 for a key that types none.
-std::string fieldKey(const std::string &key, int typed, bool shortcut)
+void click(const std::string &control) { window->app.click(controlNamed(control)); }
+
+// A keydown while the window has the focus: {key, shift, ctrl, alt, meta,
+// boxCanUndo}. True: the form took it and the page drops it.
+bool key(val event)
 {
-    const std::u32string text = typed < 0 ? std::u32string() : std::u32string(1, static_cast<char32_t>(typed));
-    switch (window->app.fieldKey(keyNamed(key), text, shortcut)) {
-    case SpeedField::KeyOutcome::stepped:
-        return "stepped";
-    case SpeedField::KeyOutcome::refused:
-        return "refused";
-    case SpeedField::KeyOutcome::passOn:
-        break;
-    }
-    return "passOn";
+    DomKey dom;
+    dom.key = event["key"].as<std::string>();
+    dom.shift = event["shift"].as<bool>();
+    dom.ctrl = event["ctrl"].as<bool>();
+    dom.alt = event["alt"].as<bool>();
+    dom.meta = event["meta"].as<bool>();
+    dom.boxCanUndo = event["boxCanUndo"].as<bool>();
+    return window->app.key(keyPressOf(dom)) == KeyOutcome::handled;
 }
+
+void focusTaken(const std::string &control) { window->app.focusTaken(controlNamed(control)); }
+std::string focus() { return std::string(controlName(window->app.focus())); }
+
+// What the box shows at first: a short text, or a window of a long one.
+std::string boxText() { return std::string(window->app.fieldBox().boxText()); }
+
+// The page encodes a text into one of these rooms, then names its length
+// below. A view into the module's memory is good until the next call.
+val roomIn(TextInbox &inbox, std::size_t bytes)
+{
+    char *room = inbox.room(bytes);
+    return val(emscripten::typed_memory_view(bytes, reinterpret_cast<unsigned char *>(room)));
+}
+val textRoom(std::size_t bytes) { return roomIn(window->edits, bytes); }
+val pasteRoom(std::size_t bytes) { return roomIn(window->pastes, bytes); }
+
+void fieldEdited(std::size_t bytes, int cursor, bool userEdit)
+{
+    const std::string text = window->edits.take(bytes);
+    window->app.fieldEdited(text, cursor, userEdit);
+}
+
+// False: a short text, which the box pastes itself.
+bool fieldPaste(std::size_t bytes, int cursor, int start, int length)
+{
+    return window->app.fieldPaste(window->pastes.take(bytes), BoxSelection{cursor, start, length});
+}
+
+void fieldSelectionChanged(bool wholeBoxSelected) { window->app.fieldSelectionChanged(wholeBoxSelected); }
+void fieldCursorMoved(int cursor, bool hasSelection) { window->app.fieldCursorMoved(cursor, hasSelection); }
 
 void arrowPress(const std::string &at) { window->app.arrowPress(arrowNamed(at)); }
 void arrowMove(const std::string &at) { window->app.arrowMove(arrowNamed(at)); }
 void arrowRelease(const std::string &at) { window->app.arrowRelease(arrowNamed(at)); }
 bool arrowSunken(const std::string &arrow) { return window->app.arrows().sunken(arrowNamed(arrow)); }
 
-std::string fieldText() { return window->app.field().text(); }
+// For the tests and the bench: the field as the core reads it, never its text.
+val fieldProbe()
+{
+    const FormSession &form = window->app;
+    val probe = val::object();
+    probe.set("value", form.field().value());
+    probe.set("bytes", static_cast<double>(form.field().text().size()));
+    probe.set("windowed", form.fieldBox().windowed());
+    probe.set("halfPeriodMs", form.cycle().timer2().interval());
+    // The text the recording keeps of the last speed change.
+    const Trace run = form.trace();
+    const auto speed = std::find_if(run.events.rbegin(), run.events.rend(),
+                                    [](const TraceEvent &event) { return event.kind == TraceEventKind::speed; });
+    probe.set("recordedText", speed == run.events.rend() ? val::null() : val(speed->text));
+    return probe;
+}
+
+// For the tests and the bench: the module's memory, which never shrinks, and
+// the allocator's bytes in use, which do.
+val memoryProbe()
+{
+    val probe = val::object();
+    probe.set("heapBytes", static_cast<double>(emscripten_get_heap_size()));
+    probe.set("inUseBytes", static_cast<double>(mallinfo().uordblks));
+    return probe;
+}
 
 // The live timing diagram: the recent part of the run as SVG.
 std::string liveDiagram()
@@ -186,14 +248,14 @@ std::string fontName(FontRole font)
 }
 
 // The layout table for the page: every shown component in creation order,
-// placed in the window's client area. Timers place nothing and are left out.
+// placed in the window's client area, with its paint order and the control
+// it stands for. Timers place nothing and are left out.
 val layout()
 {
     val components = val::array();
-    for (const ComponentRecord &record : componentRecords()) {
-        if (record.kind == ComponentKind::Timer)
-            continue;
-        const Rect at = windowRect(record);
+    for (const PageComponent &component : pageComponents()) {
+        const ComponentRecord &record = *component.record;
+        const Rect &at = component.rect;
         val item = val::object();
         item.set("name", std::string(record.name));
         item.set("kind", kindName(record.kind));
@@ -205,6 +267,9 @@ val layout()
         item.set("caption", std::string(record.caption));
         item.set("font", fontName(record.font));
         item.set("tabOrder", record.tabOrder);
+        item.set("windowed", component.windowed);
+        item.set("stacking", component.stacking);
+        item.set("control", std::string(controlName(component.control)));
         components.call<void>("push", item);
     }
     val result = val::object();
@@ -213,15 +278,6 @@ val layout()
     result.set("height", clientSize().height);
     result.set("components", components);
     return result;
-}
-
-// The focusable components' names in tab sequence.
-val tabOrder()
-{
-    val names = val::array();
-    for (std::string_view component : tabSequence())
-        names.call<void>("push", std::string(component));
-    return names;
 }
 
 // A picture's pixels as a canvas wants them: red, green, blue, alpha.
@@ -278,20 +334,32 @@ val picture(const std::string &pictureName)
 EMSCRIPTEN_BINDINGS(lab3)
 {
     emscripten::function("init", &init);
-    emscripten::function("start", &start);
-    emscripten::function("stop", &stop);
+    emscripten::function("click", &click);
+    emscripten::function("key", &key);
+    emscripten::function("focusTaken", &focusTaken);
+    emscripten::function("focus", &focus);
+    emscripten::function("boxText", &boxText);
+    emscripten::function("textRoom", &textRoom);
+    emscripten::function("pasteRoom", &pasteRoom);
     emscripten::function("fieldEdited", &fieldEdited);
-    emscripten::function("fieldKey", &fieldKey);
+    emscripten::function("fieldPaste", &fieldPaste);
+    emscripten::function("fieldSelectionChanged", &fieldSelectionChanged);
+    emscripten::function("fieldCursorMoved", &fieldCursorMoved);
     emscripten::function("arrowPress", &arrowPress);
     emscripten::function("arrowMove", &arrowMove);
     emscripten::function("arrowRelease", &arrowRelease);
     emscripten::function("arrowSunken", &arrowSunken);
-    emscripten::function("fieldText", &fieldText);
     emscripten::function("liveDiagram", &liveDiagram);
     emscripten::function("traceFile", &traceFile);
     emscripten::function("traceFormats", &formatTable);
-    emscripten::constant("liveHalves", static_cast<int>(WebApp::kLiveHalves));
+    emscripten::constant("liveHalves", static_cast<int>(FormSession::kLiveHalves));
     emscripten::function("layout", &layout);
     emscripten::function("picture", &picture);
-    emscripten::function("tabSequence", &tabOrder);
+}
+
+// What the tests and the bench read of the core; the page never calls them.
+EMSCRIPTEN_BINDINGS(lab3_probes)
+{
+    emscripten::function("fieldProbe", &fieldProbe);
+    emscripten::function("memoryProbe", &memoryProbe);
 }

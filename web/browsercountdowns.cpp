@@ -58,8 +58,6 @@ void BrowserCountdowns::expire(Id id)
     // Still running: the next expiry one interval on.
     if (const auto again = countdowns_.find(id); again != countdowns_.end() && again->second.timeout == kNoTimeout)
         runGuarded([&] { again->second.timeout = arm(id, again->second.ms); }, report_);
-    if (afterEach_)
-        afterEach_();
 }
 
 } // namespace lab3

@@ -9,8 +9,8 @@
 namespace lab3 {
 
 // The cycle's countdowns on the browser's timeouts. Each expiry re-arms the
-// next one (a message timer repeats until cancelled), runs the handler under
-// the loop's guard and then lets the page apply that handler's changes.
+// next one (a message timer repeats until cancelled) and runs the handler
+// under the loop's guard; the form's clock applies that handler's changes.
 // Intervals beyond setTimeout's range run without a timeout: they never fall
 // due, instead of being clamped to an immediate tick.
 class BrowserCountdowns final : public CountdownService {
@@ -19,9 +19,6 @@ public:
     ~BrowserCountdowns() override;
     BrowserCountdowns(const BrowserCountdowns &) = delete;
     BrowserCountdowns &operator=(const BrowserCountdowns &) = delete;
-
-    // Runs after every handler that a countdown called.
-    void setAfterEach(std::function<void()> afterEach) { afterEach_ = std::move(afterEach); }
 
     Id start(std::uint32_t ms, std::function<void()> due) override;
     void cancel(Id id) override;
@@ -45,7 +42,6 @@ private:
     Timeouts &timeouts_;
     ErrorReport report_;
     std::uint64_t createdMicros_;
-    std::function<void()> afterEach_;
     Id nextId_ = 1;
     std::map<Id, Countdown> countdowns_;
 };

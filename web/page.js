@@ -3,10 +3,8 @@
 // reports. Every rule lives in the C++ side.
 'use strict';
 
-const counters = { repaints: 0, beeps: 0, redrawn: 0, paintedAt: 0, diagrams: 0 };
+const counters = { repaints: 0, beeps: 0, redrawn: 0, paintedAt: 0, diagrams: 0, textsShown: 0, textShownAt: 0 };
 window.lab3Counters = counters;
-
-const windowed = new Set(['panel', 'pushButton', 'spinEdit']);
 
 function element(tag, className, rect) {
   const e = document.createElement(tag);
@@ -50,33 +48,26 @@ function spinEdit(rect) {
   return e;
 }
 
-// Builds the client area: each parent's graphic components in creation
-// order, then its windowed ones above them, as the desktop paints them.
+// Builds the client area: every component's element, each put into its
+// parent's in the core's paint order. Returns the pictures by name and the
+// controls' elements by the control they stand for.
 function buildWindow(layout, pictureOf) {
   const root = document.getElementById('window');
   root.style.width = layout.width + 'px';
   root.style.height = layout.height + 'px';
-  const hosts = new Map();
-  const origin = new Map();
+  const hosts = new Map([[layout.caption, root]]);
+  const origin = new Map([[layout.caption, { left: 0, top: 0 }]]);
+  for (const c of layout.components) origin.set(c.name, { left: c.left, top: c.top });
   const pictures = new Map();
-  const ordered = [...layout.components].sort((a, b) => windowed.has(a.kind) - windowed.has(b.kind));
-  hosts.set(layout.caption, root);
-  origin.set(layout.caption, { left: 0, top: 0 });
-  // Panels first, so their children find their host whatever the order.
-  for (const c of layout.components.filter((c) => c.kind === 'panel')) {
-    const e = panel({ left: c.left, top: c.top, width: c.width, height: c.height });
-    e.id = c.name;
-    hosts.set(c.name, e);
-    origin.set(c.name, { left: c.left, top: c.top });
-  }
-  for (const c of ordered) {
+  const controls = new Map();
+  const built = [];
+  for (const c of layout.components) {
     const at = origin.get(c.parent);
     const rect = { left: c.left - at.left, top: c.top - at.top, width: c.width, height: c.height };
     let e;
+    let control;
     if (c.kind === 'panel') {
-      e = hosts.get(c.name);
-      e.style.left = rect.left + 'px';
-      e.style.top = rect.top + 'px';
+      e = panel(rect);
     } else if (c.kind === 'label') {
       // Auto size: the box is the caption's extent in its font.
       e = element('span', 'label font-' + c.font, { left: rect.left, top: rect.top });
@@ -85,26 +76,37 @@ function buildWindow(layout, pictureOf) {
       e = element('canvas', null, rect);
       e.width = c.width;
       e.height = c.height;
-      pictures.set(c.name, { canvas: e, image: pictureOf(c.name) });
+      pictures.set(c.name, { canvas: e, image: imageOf(pictureOf(c.name)) });
     } else if (c.kind === 'pushButton') {
       e = element('button', 'font-' + c.font, rect);
       e.textContent = c.caption;
+      control = e;
     } else if (c.kind === 'spinEdit') {
       // Its height follows its font, as the desktop's.
       e = spinEdit(rect);
+      control = e.querySelector('input');
     } else {
       continue;
     }
     e.id = c.name;
-    hosts.get(c.parent).append(e);
+    hosts.set(c.name, e);
+    if (c.control !== 'none') controls.set(c.control, control);
+    built.push({ e, parent: c.parent, stacking: c.stacking });
   }
-  return pictures;
+  built.sort((a, b) => a.stacking - b.stacking);
+  for (const { e, parent } of built) hosts.get(parent).append(e);
+  return { pictures, controls };
 }
 
-// Copies the core's buffer into the canvas: every pixel exact, no smoothing.
+// The core's buffer copied once into an ImageData of the page's own: the
+// module's memory may move as it grows, and a view into it with it.
+function imageOf(picture) {
+  return new ImageData(new Uint8ClampedArray(picture.rgba), picture.width, picture.height);
+}
+
+// Puts the picture on its canvas: every pixel exact, no smoothing.
 function redraw({ canvas, image }) {
-  const data = new ImageData(new Uint8ClampedArray(image.rgba), image.width, image.height);
-  canvas.getContext('2d').putImageData(data, 0, 0);
+  canvas.getContext('2d').putImageData(image, 0, 0);
   counters.redrawn += 1;
 }
 
@@ -159,15 +161,58 @@ createLab3().then(async (lab3) => {
   ]);
   const layout = lab3.layout();
   document.title = layout.caption;
-  const pictures = buildWindow(layout, (name) => lab3.picture(name));
+  const { pictures, controls } = buildWindow(layout, (name) => lab3.picture(name));
   // Every picture is stored visible; the core hides all but the black ones.
   for (const picture of pictures.values()) redraw(picture);
 
-  const speed = document.getElementById('speed');
+  const root = document.getElementById('window');
+  const speed = controls.get('speed');
   const arrows = { up: document.getElementById('up'), down: document.getElementById('down') };
-  const focusOrder = lab3.tabSequence().map((name) => (name === 'SpinEdit1' ? speed : document.getElementById(name)));
+  const controlOf = (target) => [...controls].find(([, e]) => e === target)?.[0] ?? 'none';
 
   const showDiagram = timingPanel(lab3, layout.width);
+
+  // A text goes into the module's memory encoded straight into a room there:
+  // megabytes take milliseconds, not the seconds of a string argument. The
+  // room starts at one byte a UTF-16 unit, enough for ASCII, and grows to
+  // the most the rest can take when that falls short.
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+  const encodeUpTo = (into, text, end) => {
+    while (into.read < end) {
+      const done = encoder.encodeInto(text.slice(into.read, end), into.roomFor(into.size).subarray(into.written));
+      into.read += done.read;
+      into.written += done.written;
+      if (into.read < end) into.size = into.written + (text.length - into.read) * 3;
+    }
+  };
+  const intoRoom = (text, roomFor) => ({ roomFor, size: text.length, read: 0, written: 0 });
+  // Its length in bytes.
+  const handIn = (text, roomFor) => {
+    const into = intoRoom(text, roomFor);
+    encodeUpTo(into, text, text.length);
+    return into.written;
+  };
+  // A text longer than this goes in a part a turn of the event loop, so that
+  // a paste of megabytes holds up no event for long.
+  const kUnitsPerTurn = 1 << 18;
+  const nextTurn = () => new Promise((resolve) => setTimeout(resolve));
+  const handInTurns = async (text, roomFor) => {
+    const into = intoRoom(text, roomFor);
+    while (into.read < text.length) {
+      let end = Math.min(into.read + kUnitsPerTurn, text.length);
+      // A part never ends between the two halves of a surrogate pair.
+      if (end < text.length && (text.charCodeAt(end - 1) & 0xfc00) === 0xd800) end -= 1;
+      encodeUpTo(into, text, end);
+      if (into.read < text.length) await nextTurn();
+    }
+    return into.written;
+  };
+
+  // The text the core last put into the box as a whole. The browser keeps
+  // the box's undo steps from before it, which then undo nothing: the box
+  // has steps of its own only once its text has moved on from this one.
+  let replacedWith = null;
 
   const page = {
     // Only the canvases whose picture changed, once per handler.
@@ -182,19 +227,36 @@ createLab3().then(async (lab3) => {
     },
     // After the repaint of a handler that recorded something.
     traceChanged: () => showDiagram(),
-    writeFieldText(text) {
-      // One undoable edit replacing the whole text.
-      speed.select();
-      if (!document.execCommand('insertText', false, text)) speed.value = text;
-      speed.select();
-    },
-    beep() { counters.beeps += 1; },
-    enterFieldByArrow() {
-      if (document.activeElement !== speed) {
-        speed.focus();
+    fieldTextShown(text, asEdit) {
+      counters.textsShown += 1;
+      counters.textShownAt = performance.now();
+      // A step is one undoable edit replacing the whole text.
+      if (asEdit) {
         speed.select();
+        if (document.execCommand('insertText', false, text)) return;
+      }
+      speed.value = text;
+      replacedWith = text;
+    },
+    fieldSelected(anchor, position) {
+      speed.setSelectionRange(Math.min(anchor, position), Math.max(anchor, position),
+        anchor > position ? 'backward' : 'forward');
+    },
+    clipboardWritten(bytes) {
+      // Decoded at once: the view is into the module's memory.
+      const text = decoder.decode(bytes);
+      const put = (event) => {
+        event.clipboardData.setData('text/plain', text);
+        event.preventDefault();
+      };
+      document.addEventListener('copy', put, { once: true });
+      if (!document.execCommand('copy')) {
+        document.removeEventListener('copy', put);
+        navigator.clipboard.writeText(text);
       }
     },
+    focusChanged(control) { controls.get(control)?.focus(); },
+    beep() { counters.beeps += 1; },
     arrowsChanged() {
       for (const [name, e] of Object.entries(arrows)) e.classList.toggle('sunken', lab3.arrowSunken(name));
     },
@@ -207,22 +269,52 @@ createLab3().then(async (lab3) => {
   // The regional decimal separator, "." where the settings give none.
   const decimal = new Intl.NumberFormat().formatToParts(1.5).find((part) => part.type === 'decimal');
   lab3.init(page, (decimal ? decimal.value : '.').codePointAt(0));
-  speed.value = lab3.fieldText();
+  speed.value = lab3.boxText();
   showDiagram();
 
-  document.getElementById('Button1').addEventListener('click', () => lab3.start());
-  document.getElementById('Button2').addEventListener('click', () => lab3.stop());
-  speed.addEventListener('input', () => lab3.fieldEdited(speed.value));
-  speed.addEventListener('keydown', (event) => {
-    if (event.key === 'Tab') return;
-    const chars = [...event.key];
-    const typed = chars.length === 1 ? chars[0].codePointAt(0) : -1;
-    const shortcut = event.ctrlKey || event.altKey || event.metaKey;
-    if (lab3.fieldKey(event.key, typed, shortcut) !== 'passOn') event.preventDefault();
+  for (const [control, e] of controls)
+    if (e.tagName === 'BUTTON') e.addEventListener('click', () => lab3.click(control));
+
+  // The field's box: its edits, its selection and caret, and pastes, which
+  // the core takes over when the text is long.
+  const caret = () => (speed.selectionDirection === 'backward' ? speed.selectionStart : speed.selectionEnd);
+  const tellWhole = () => lab3.fieldSelectionChanged(
+    speed.value.length > 0 && speed.selectionStart === 0 && speed.selectionEnd === speed.value.length);
+  const tellSelection = () => {
+    tellWhole();
+    lab3.fieldCursorMoved(caret(), speed.selectionStart !== speed.selectionEnd);
+  };
+  speed.addEventListener('input', () => lab3.fieldEdited(handIn(speed.value, lab3.textRoom), caret(), true));
+  for (const type of ['select', 'selectionchange', 'keyup', 'click']) speed.addEventListener(type, tellSelection);
+  const paste = (bytes) => {
+    tellWhole();
+    const start = speed.selectionStart;
+    return lab3.fieldPaste(bytes, caret(), start, speed.selectionEnd - start);
+  };
+  // The pastes still being handed in, in the order pasted; none: null.
+  let pasting = null;
+  speed.addEventListener('paste', (event) => {
+    const text = event.clipboardData.getData('text/plain');
+    if (text.length <= kUnitsPerTurn && !pasting) {
+      if (paste(handIn(text, lab3.pasteRoom))) event.preventDefault();
+      return;
+    }
+    // Handed in over the next turns, after any paste before it, and pasted
+    // where the selection is then; a text the core leaves to the box goes in
+    // as the browser's own paste would have put it.
+    event.preventDefault();
+    const handedIn = (pasting ?? Promise.resolve())
+      .then(() => (text.length <= kUnitsPerTurn ? handIn(text, lab3.pasteRoom) : handInTurns(text, lab3.pasteRoom)))
+      .then((bytes) => {
+        if (!paste(bytes)) document.execCommand('insertText', false, text);
+      })
+      .finally(() => {
+        if (pasting === handedIn) pasting = null;
+      });
+    pasting = handedIn;
   });
+
   const field = document.getElementById('arrows');
-  // A press on the arrows must not move the focus by itself.
-  field.addEventListener('mousedown', (event) => event.preventDefault());
   field.addEventListener('pointerdown', (event) => {
     if (event.button !== 0) return;
     field.setPointerCapture(event.pointerId);
@@ -233,39 +325,26 @@ createLab3().then(async (lab3) => {
     if (event.button !== 0) return;
     lab3.arrowRelease(arrowUnder(arrows, event.clientX, event.clientY));
   });
-  // Clicks on panels, labels and pictures take no focus.
-  document.getElementById('window').addEventListener('mousedown', (event) => {
-    if (!focusOrder.includes(event.target)) event.preventDefault();
-  });
 
-  // The keyboard focus: the core's tab sequence, wrapping inside the window;
-  // arrow keys move among a button's focusable siblings; Escape does nothing.
-  const focusIn = (target) => {
-    target.focus();
-    if (target === speed) speed.select(); // AutoSelect on entering by key
-  };
-  document.addEventListener('keydown', (event) => {
-    if (document.getElementById('report').open) return;
-    const at = focusOrder.indexOf(document.activeElement);
-    if (event.key === 'Tab') {
-      event.preventDefault();
-      if (event.ctrlKey || event.altKey || event.metaKey) return;
-      const step = event.shiftKey ? -1 : 1;
-      focusIn(focusOrder[(Math.max(at, 0) + step + focusOrder.length) % focusOrder.length]);
-      return;
-    }
-    if (event.key === 'Escape') {
-      event.preventDefault();
-      return;
-    }
-    const button = document.activeElement;
-    if (at < 0 || button.tagName !== 'BUTTON') return;
-    const step = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[event.key];
-    if (!step) return;
-    event.preventDefault();
-    const siblings = focusOrder.filter((e) => e.tagName === 'BUTTON' && e.parentElement === button.parentElement);
-    const i = siblings.indexOf(button);
-    focusIn(siblings[(i + step + siblings.length) % siblings.length]);
+  // The keyboard focus follows the core's rules; a control the pointer
+  // focuses is told to it. A press in the window while the focus is
+  // elsewhere on the page gives the window its focus back, as activating a
+  // desktop window does.
+  root.addEventListener('focusin', (event) => lab3.focusTaken(controlOf(event.target)));
+  root.addEventListener('pointerdown', () => {
+    if (controlOf(document.activeElement) === 'none') controls.get(lab3.focus())?.focus();
+  }, true);
+  // Clicks on panels, labels, pictures and the arrows take no focus.
+  root.addEventListener('mousedown', (event) => {
+    if (controlOf(event.target) === 'none') event.preventDefault();
+  });
+  root.addEventListener('keydown', (event) => {
+    if (event.target === speed) tellWhole();
+    const handled = lab3.key({
+      key: event.key, shift: event.shiftKey, ctrl: event.ctrlKey, alt: event.altKey, meta: event.metaKey,
+      boxCanUndo: document.queryCommandEnabled('undo') && speed.value !== replacedWith,
+    });
+    if (handled) event.preventDefault();
   });
 
   // One window pixel is a whole number of device pixels, so the pictures
@@ -277,7 +356,10 @@ createLab3().then(async (lab3) => {
   wholeScale();
   window.addEventListener('resize', wholeScale);
 
-  // Start holds the focus at first show and is drawn as the default button.
-  document.getElementById('Button1').focus();
+  // The tests and the bench read the core's own figures.
+  window.lab3Probes = { field: () => lab3.fieldProbe(), memory: () => lab3.memoryProbe() };
+
+  // The control the form starts with holds the focus at first show.
+  controls.get(lab3.focus()).focus();
   document.body.dataset.ready = 'true';
 });

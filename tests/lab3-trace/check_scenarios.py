@@ -23,7 +23,8 @@ EXPECTED = {
                         ("040", "40"), ("0400", "400"), ("4", "4"), ("4-", "0"), ("4-0", "0"), ("3", "3"),
                         ("30", "30"), ("300", "300"), ("0400", "400")],
               "clicks": ["start", "stop"]},
-    "long_paste": {"speed": [("0" * 10485757 + "300", "300"), ("0" * 10485758 + "300", "300")],
+    # A text of megabytes is recorded as its two ends.
+    "long_paste": {"speed": [("0" * 64 + "\u2026" + "0" * 61 + "300", "300")] * 2,
                    "clicks": ["start", "stop"]},
     # Held from 500, the down arrow repeats at 900, 1000, 1100 and 1200 and
     # steps once more on its release.

@@ -113,6 +113,29 @@ TEST(TraceRecorder, RecordsSpeedChangesWithTheirTextAndBitPattern)
     expectEvents(recorder.trace().events, {speed(5 * kMs, 400, "0400"), speed(5 * kMs, 0xFFFFFFECu, "-20")});
 }
 
+// A text the field shows through a window is kept as its two ends: a field
+// of megabytes costs the recording a few bytes a change, not a copy.
+TEST(TraceRecorder, KeepsOnlyTheEndsOfALongSpeedText)
+{
+    CycleFixture f;
+    TraceRecorder recorder(f.clock);
+    recorder.attach(f.cycle);
+    const std::string longest(TraceRecorder::kLongestText, '0');
+    f.clock.dispatch([&] { f.cycle.SpinEdit1Change(0, longest); });
+    // Two-byte characters, so that neither end may cut one in half.
+    std::string text = "1" + std::string(10000, '0');
+    for (int i = 0; i < 100; ++i)
+        text += "\xC3\xA9";
+    text += "300";
+    f.clock.dispatch([&] { f.cycle.SpinEdit1Change(300, text); });
+    const Trace trace = recorder.trace();
+    ASSERT_EQ(trace.events.size(), 2u);
+    EXPECT_EQ(trace.events[0].text, longest);
+    const std::string &kept = trace.events[1].text;
+    EXPECT_EQ(kept, text.substr(0, 64) + "\xE2\x80\xA6" + text.substr(text.size() - 63));
+    EXPECT_EQ(trace.events[1].halfPeriodMs, 300u);
+}
+
 TEST(TraceRecorder, StopsRecordingWhenDetached)
 {
     CycleFixture f;

@@ -658,3 +658,283 @@ test('the downloads: the same run as VCD, CSV and SVG, and the VCD read by sigro
     rmSync(dir, { recursive: true, force: true });
   }
 });
+
+// A page whose clipboard the test may write and the page read.
+async function clipboardContext() {
+  const context = await browser.createBrowserContext();
+  await context.overridePermissions(server.url.replace(/\/$/, ''),
+    ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  return context;
+}
+
+async function pasteKeys(target = page) {
+  await target.keyboard.down('Control');
+  await target.keyboard.press('v');
+  await target.keyboard.up('Control');
+}
+
+test('the text goes to the recording as it stands: $190 pasted is a speed change of 400 recorded as $190', async () => {
+  const context = await clipboardContext();
+  try {
+    await openPage(context);
+    await page.evaluate(() => navigator.clipboard.writeText('$190'));
+    await typeIntoField('');
+    await pasteKeys();
+    assert.equal(await fieldText(), '$190');
+    const probe = await page.evaluate(() => window.lab3Probes.field());
+    assert.equal(probe.recordedText, '$190');
+    assert.equal(probe.value, 400);
+    assert.equal(probe.halfPeriodMs, 400);
+  } finally {
+    await context.close();
+  }
+});
+
+// The longest wait between two turns of the page's event loop, from a ping
+// that queues itself again at once; every wait over kLongGapMs is kept with
+// its start, so that the one holding a given moment can be told apart.
+const kLongGapMs = 10;
+async function startPing(target = page) {
+  await target.evaluate((longGap) => {
+    const ping = { gaps: [], longest: 0, last: performance.now(), stopped: false };
+    window.lab3Ping = ping;
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      const now = performance.now();
+      const gap = now - ping.last;
+      ping.longest = Math.max(ping.longest, gap);
+      if (gap > longGap) ping.gaps.push([ping.last, now]);
+      ping.last = now;
+      if (!ping.stopped) channel.port2.postMessage(0);
+    };
+    channel.port2.postMessage(0);
+  }, kLongGapMs);
+}
+async function stopPing(target = page) {
+  return target.evaluate(() => {
+    window.lab3Ping.stopped = true;
+    return window.lab3Ping;
+  });
+}
+const gapHolding = (ping, moment) => {
+  const gap = ping.gaps.find(([from, to]) => from <= moment && moment <= to);
+  return gap ? gap[1] - gap[0] : 0;
+};
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Where the paste event fell on the page's clock, and how long the page's
+// own listeners took over it. The browser reads the clipboard when the text
+// is first asked for, which no page can shorten: the mark asks for it first,
+// so that the page's listeners find it read.
+async function markPaste(target = page) {
+  await target.evaluate(() => {
+    window.lab3Paste = {};
+    window.addEventListener('paste', (event) => {
+      window.lab3Paste.at = performance.now();
+      event.clipboardData.getData('text/plain');
+      window.lab3Paste.read = performance.now();
+    }, { capture: true, once: true });
+    window.addEventListener('paste', () => { window.lab3Paste.handled = performance.now(); }, { once: true });
+  });
+}
+
+// The goal for a wait between two turns of the event loop, and the longest
+// wait of the running page before the paste on a quiet machine (a half's
+// handler and the frame it paints), taken over about as long as the paste
+// and what follows it: a busier machine makes the page wait longer before
+// the paste already, and that excess is allowed on top of the goal after it.
+const kGapGoalMs = 50;
+const kQuietRunningGapMs = 20;
+const kBeforeMs = 3000;
+
+// The browser's own paste of the same text into a bare text box of the same
+// origin that only takes the text in: the turn of the paste event.
+async function barePaste(context, bytes) {
+  const bare = await context.newPage();
+  await bare.goto(server.url, { waitUntil: 'load' });
+  await bare.setContent('<!DOCTYPE html><input id="bare">');
+  await bare.evaluate((n) => navigator.clipboard.writeText('0'.repeat(n - 3) + '300'), bytes);
+  await bare.evaluate(() => document.getElementById('bare').addEventListener('paste', (event) => {
+    window.lab3Pasted = event.clipboardData.getData('text/plain').length;
+    event.preventDefault();
+  }));
+  await bare.click('#bare');
+  await markPaste(bare);
+  await startPing(bare);
+  await pasteKeys(bare);
+  await bare.waitForFunction((n) => window.lab3Pasted === n, {}, bytes);
+  await pause(200);
+  const ping = await stopPing(bare);
+  const paste = gapHolding(ping, await bare.evaluate(() => window.lab3Paste.at));
+  await bare.close();
+  return paste;
+}
+
+// Text of `bytes` zeros ending in 300 pasted by Ctrl+V over the field's whole
+// text while the cycle runs, a few halves at the pasted speed, then Home and
+// a key typed into the text; the waits between turns of the page's event
+// loop all the while.
+async function longPaste(context, bytes) {
+  await openPage(context);
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  await click('#Button1');
+  await page.waitForFunction(shown('m_green'), { timeout: 5000 });
+  await page.evaluate((n) => navigator.clipboard.writeText('0'.repeat(n - 3) + '300'), bytes);
+  await click('#speed');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('a');
+  await page.keyboard.up('Control');
+  // The page's own pace before the paste.
+  await startPing();
+  await pause(kBeforeMs);
+  const before = (await stopPing()).longest;
+  await markPaste();
+  await startPing();
+  await pasteKeys();
+  await page.waitForFunction((n) => window.lab3Probes.field().bytes === n, { timeout: 20000, polling: 100 }, bytes);
+  // The halves from the page's own clock.
+  await page.evaluate(() => {
+    window.lamp = [];
+    for (const picture of ['green_circle', 'red_circle'])
+      new MutationObserver(() => {
+        if (!document.getElementById(picture).hidden) window.lamp.push(performance.now());
+      }).observe(document.getElementById(picture), { attributes: true, attributeFilter: ['hidden'] });
+  });
+  await page.waitForFunction(() => window.lamp.length >= 5, { timeout: 10000 });
+  // Taken before the copy below, whose 10 MB the browser writes to the
+  // clipboard in one turn.
+  const lamp = await page.evaluate(() => window.lamp);
+  await page.keyboard.press('Home');
+  await page.keyboard.type('0');
+  await pause(300);
+  const ping = await stopPing();
+  const marks = await page.evaluate(() => window.lab3Paste);
+  // The window all selected is the whole text selected: Ctrl+C copies all of it.
+  await page.keyboard.down('Control');
+  await page.keyboard.press('a');
+  await page.keyboard.press('c');
+  await page.keyboard.up('Control');
+  const copied = await page.evaluate(async () => {
+    const text = await navigator.clipboard.readText();
+    return { length: text.length, end: text.slice(-4) };
+  });
+  const run = {
+    before,
+    errors,
+    copied,
+    probe: await page.evaluate(() => window.lab3Probes.field()),
+    box: await fieldText(),
+    lamp,
+    pasteTurn: gapHolding(ping, marks.at),
+    read: marks.read - marks.at,
+    handled: marks.handled - marks.read,
+    // Every other turn: the rest of the paste, the halves, Home and the key.
+    longestElse: Math.max(0, ...ping.gaps.filter(([from, to]) => !(from <= marks.at && marks.at <= to))
+      .map(([from, to]) => to - from)),
+  };
+  await click('#Button2');
+  await page.close();
+  const halves = run.lamp.slice(1).map((t, i) => t - run.lamp[i]);
+  run.worstHalf = Math.max(...halves.map((half) => Math.abs(half - 300)));
+  return run;
+}
+
+test('a real Ctrl+V of 10 MB into the running page: no event waits long, the text is the core\'s, typing after it is instant', async () => {
+  const kBytes = 10 * 1000 * 1000;
+  const context = await clipboardContext();
+  try {
+    const runs = [];
+    const allowed = (run) => kGapGoalMs + Math.max(0, run.before - kQuietRunningGapMs);
+    const late = (run) => run.handled > allowed(run) || run.longestElse > allowed(run) ||
+      run.worstHalf > 30 + allowed(run) - kGapGoalMs;
+    // A run that waited long is run once more: on a busy machine both do.
+    do {
+      const browserPaste = await barePaste(context, kBytes);
+      const run = await longPaste(context, kBytes);
+      runs.push(run);
+      console.log(`# long paste, run ${runs.length}: the running page before it waits at most ${run.before.toFixed(1)} ms; ` +
+        `the browser's own paste into a bare page ${browserPaste.toFixed(1)} ms; lab3: the paste's turn ` +
+        `${run.pasteTurn.toFixed(1)} ms (reading the clipboard ${run.read.toFixed(1)} ms, the page's listeners ` +
+        `${run.handled.toFixed(1)} ms), every other turn at most ${run.longestElse.toFixed(1)} ms, halves off 300 ms ` +
+        `by at most ${run.worstHalf.toFixed(1)} ms (allowed ${allowed(run).toFixed(1)} ms)`);
+    } while (runs.length < 2 && late(runs[runs.length - 1]));
+    const run = runs[runs.length - 1];
+    const report = runs.map((r, i) => `run ${i + 1}: listeners ${r.handled.toFixed(1)} ms, other turns ` +
+      `${r.longestElse.toFixed(1)} ms, halves ±${r.worstHalf.toFixed(1)} ms, allowed ${allowed(r).toFixed(1)} ms`).join('; ');
+    for (const r of runs) assert.deepEqual(r.errors, []);
+    // The browser reads the clipboard in the paste's own turn, which no page
+    // can shorten: what the page adds to that turn keeps the goal.
+    assert.ok(run.handled <= allowed(run), report);
+    assert.ok(run.longestElse <= allowed(run), report);
+    assert.ok(run.worstHalf <= 30 + allowed(run) - kGapGoalMs, report);
+    assert.equal(run.probe.value, 300);
+    assert.equal(run.probe.halfPeriodMs, 300);
+    assert.equal(run.probe.bytes, kBytes + 1);
+    assert.ok(run.probe.windowed);
+    assert.ok(run.box.length < 4096 / 2, `the box holds ${run.box.length} characters`);
+    assert.match(run.box, /^00+$/);
+    assert.deepEqual(run.copied, { length: kBytes + 1, end: '0300' });
+  } finally {
+    await context.close();
+  }
+});
+
+test('a long paste is one step of the field\'s undo, and Home and End reach the whole text', async () => {
+  const context = await clipboardContext();
+  const selectAll = async () => {
+    await page.keyboard.down('Control');
+    await page.keyboard.press('a');
+    await page.keyboard.up('Control');
+  };
+  try {
+    await openPage(context);
+    await typeIntoField('250');
+    await page.evaluate(() => navigator.clipboard.writeText('1' + '0'.repeat(9000) + '2'));
+    await selectAll();
+    await pasteKeys();
+    const pasted = await page.evaluate(() => window.lab3Probes.field());
+    assert.deepEqual([pasted.bytes, pasted.windowed], [9002, true]);
+    assert.ok((await fieldText()).length < 4096 / 2);
+    assert.ok((await fieldText()).endsWith('02'));
+    await page.keyboard.down('Control');
+    await page.keyboard.press('z');
+    await page.keyboard.up('Control');
+    assert.equal(await fieldText(), '250');
+    const undone = await page.evaluate(() => window.lab3Probes.field());
+    assert.deepEqual([undone.bytes, undone.windowed, undone.value], [3, false, 250]);
+
+    await selectAll();
+    await pasteKeys();
+    await page.keyboard.press('Home');
+    assert.ok((await fieldText()).startsWith('10'));
+    await page.keyboard.press('End');
+    assert.ok((await fieldText()).endsWith('02'));
+  } finally {
+    await context.close();
+  }
+});
+
+test('pastes keep their order: a short one right after a long one goes in after it', async () => {
+  const kBytes = 10 * 1000 * 1000;
+  const context = await clipboardContext();
+  try {
+    await openPage(context);
+    await page.evaluate((n) => navigator.clipboard.writeText('0'.repeat(n - 3) + '300'), kBytes);
+    await click('#speed');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('a');
+    await page.keyboard.up('Control');
+    await pasteKeys();
+    // Most likely still being handed in.
+    await page.evaluate(() => navigator.clipboard.writeText('7'));
+    await pasteKeys();
+    await page.waitForFunction((n) => window.lab3Probes.field().bytes === n + 1, { timeout: 20000, polling: 50 }, kBytes);
+    const probe = await page.evaluate(() => window.lab3Probes.field());
+    assert.equal(probe.value, 3007);
+    assert.ok((await fieldText()).endsWith('3007'));
+  } finally {
+    await context.close();
+  }
+});

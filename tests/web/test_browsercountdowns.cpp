@@ -1,6 +1,7 @@
 // The cycle's countdowns on browser timeouts: the timer contract holds, long
 // intervals never reach setTimeout, and the (browser-less) refusal path.
 #include "faketimeouts.h"
+#include "form/labclock.h"
 #include "web/browsercountdowns.h"
 
 #include <gtest/gtest.h>
@@ -19,12 +20,13 @@ struct CountdownsFixture : ::testing::Test {
     VirtualClock clock;
     FakeTimeouts timeouts{clock};
     BrowserCountdowns countdowns{timeouts, [this](const std::string &m) { reports.push_back(m); }};
-    int afterEach = 0;
-
-    void SetUp() override
-    {
-        countdowns.setAfterEach([this] { ++afterEach; });
-    }
+    // The form's clock over the countdowns, as the page runs it: each due
+    // countdown is delivered to the form, which applies what it changed.
+    int delivered = 0;
+    LabClock lab{countdowns, [this](const std::function<void()> &due) {
+                     ++delivered;
+                     due();
+                 }};
 };
 
 } // namespace
@@ -32,12 +34,12 @@ struct CountdownsFixture : ::testing::Test {
 TEST_F(CountdownsFixture, RepeatsEveryIntervalUntilCancelledAndAppliesEachHandler)
 {
     std::vector<VirtualClock::Millis> ticks;
-    const auto id = countdowns.start(100, [&] { ticks.push_back(clock.now()); });
+    const auto id = lab.start(100, [&] { ticks.push_back(clock.now()); });
     clock.advanceTo(350);
-    countdowns.cancel(id);
+    lab.cancel(id);
     clock.advanceTo(1000);
     EXPECT_EQ(ticks, (std::vector<VirtualClock::Millis>{100, 200, 300}));
-    EXPECT_EQ(afterEach, 3);
+    EXPECT_EQ(delivered, 3);
     EXPECT_EQ(timeouts.pending(), 0u);
 }
 
@@ -84,12 +86,12 @@ TEST_F(CountdownsFixture, ARefusedTimeoutIsTheTimerError)
 TEST_F(CountdownsFixture, ErrorsFromAHandlerGoToTheReportAndTheRunGoesOn)
 {
     int ticks = 0;
-    countdowns.start(100, [&] {
+    lab.start(100, [&] {
         ++ticks;
         throw TimerRefused();
     });
     clock.advanceTo(250);
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(reports, (std::vector<std::string>(2, kTimerRefusedText)));
-    EXPECT_EQ(afterEach, 2);
+    EXPECT_EQ(delivered, 2);
 }

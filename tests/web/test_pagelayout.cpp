@@ -1,0 +1,70 @@
+// The layout as the page builds it: paint order, child windows and controls
+// come from the core, so the page decides none of them.
+#include "form/focusorder.h"
+#include "web/pagelayout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string_view>
+
+using namespace lab3;
+
+TEST(PageLayout, EveryShownComponentInCreationOrder)
+{
+    const std::vector<PageComponent> components = pageComponents();
+    std::vector<const ComponentRecord *> shown;
+    for (const ComponentRecord &record : componentRecords())
+        if (record.kind != ComponentKind::Timer)
+            shown.push_back(&record);
+    ASSERT_EQ(components.size(), shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(components[i].record, shown[i]);
+        const Rect expected = windowRect(*shown[i]);
+        EXPECT_EQ(components[i].rect.left, expected.left);
+        EXPECT_EQ(components[i].rect.top, expected.top);
+        EXPECT_EQ(components[i].rect.width, expected.width);
+        EXPECT_EQ(components[i].rect.height, expected.height);
+        EXPECT_EQ(components[i].windowed, isWindowed(shown[i]->kind));
+    }
+}
+
+// Within a parent, the graphic components in creation order, then the
+// windowed ones; every component has its own place.
+TEST(PageLayout, GraphicComponentsArePaintedBelowTheWindowedOnes)
+{
+    const std::vector<PageComponent> components = pageComponents();
+    std::set<int> places;
+    for (const PageComponent &component : components)
+        places.insert(component.stacking);
+    EXPECT_EQ(places.size(), components.size());
+    EXPECT_EQ(*places.begin(), 0);
+    EXPECT_EQ(*places.rbegin(), static_cast<int>(components.size()) - 1);
+    for (std::size_t i = 0; i < components.size(); ++i)
+        for (std::size_t j = i + 1; j < components.size(); ++j) {
+            const PageComponent &a = components[i];
+            const PageComponent &b = components[j];
+            if (a.record->parent != b.record->parent)
+                continue;
+            SCOPED_TRACE(std::string(a.record->name) + " before " + std::string(b.record->name));
+            if (a.windowed == b.windowed)
+                EXPECT_LT(a.stacking, b.stacking);
+            else
+                EXPECT_EQ(a.stacking < b.stacking, !a.windowed);
+        }
+}
+
+TEST(PageLayout, TheControlsAreStartStopAndTheSpeedField)
+{
+    std::map<Control, std::string_view> controls;
+    for (const PageComponent &component : pageComponents()) {
+        EXPECT_EQ(component.control, controlOf(*component.record));
+        if (component.control != Control::none)
+            controls[component.control] = component.record->name;
+    }
+    const std::map<Control, std::string_view> expected{
+        {Control::start, "Button1"}, {Control::stop, "Button2"}, {Control::speed, "SpinEdit1"}};
+    EXPECT_EQ(controls, expected);
+}
