@@ -66,6 +66,19 @@ std::optional<ScriptAction::Kind> kindNamed(std::string_view word)
     return std::nullopt;
 }
 
+// Why `argument` is none of `names`, or nothing when it is one of them.
+std::optional<std::string> notOneOf(std::string_view argument, std::span<const std::string_view> names,
+                                    std::string_view what, std::string_view action)
+{
+    if (std::find(names.begin(), names.end(), argument) != names.end())
+        return std::nullopt;
+    std::string expected;
+    for (const std::string_view name : names)
+        expected += (expected.empty() ? "" : ", ") + std::string(name);
+    return "expected " + std::string(what) + " (" + expected + ") after " + std::string(action) + ", found "
+           + (argument.empty() ? std::string("nothing") : quoted(argument));
+}
+
 std::variant<ScriptAction, std::string> parseAction(std::string_view text, std::uint64_t earliestMs)
 {
     const auto [timeWord, rest] = splitWord(text);
@@ -84,20 +97,11 @@ std::variant<ScriptAction, std::string> parseAction(std::string_view text, std::
                + (kindWord.empty() ? std::string("nothing") : quoted(kindWord));
     action.kind = *kind;
     using Kind = ScriptAction::Kind;
-    const auto oneOf = [&](std::span<const std::string_view> names, std::string_view what)
-        -> std::optional<std::string> {
-        if (std::find(names.begin(), names.end(), argument) != names.end())
-            return std::nullopt;
-        std::string expected;
-        for (const std::string_view name : names)
-            expected += (expected.empty() ? "" : ", ") + std::string(name);
-        return "expected " + std::string(what) + " (" + expected + ") after " + std::string(kindWord) + ", found "
-               + (argument.empty() ? std::string("nothing") : quoted(argument));
-    };
     if (action.kind == Kind::key || action.kind == Kind::press) {
-        if (auto message = oneOf(action.kind == Kind::key ? std::span<const std::string_view>(kKeyNames)
-                                                          : std::span<const std::string_view>(kArrowNames),
-                                 action.kind == Kind::key ? "a key" : "an arrow"))
+        const bool key = action.kind == Kind::key;
+        if (auto message = notOneOf(argument, key ? std::span<const std::string_view>(kKeyNames)
+                                                  : std::span<const std::string_view>(kArrowNames),
+                                    key ? "a key" : "an arrow", kindWord))
             return *message;
         action.text = std::string(argument);
     } else if (action.kind == Kind::speed || action.kind == Kind::type || action.kind == Kind::paste)
