@@ -5,6 +5,7 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace lab3 {
 namespace {
@@ -45,24 +46,15 @@ std::string quoted(std::string_view text)
 
 std::optional<ScriptAction::Kind> kindNamed(std::string_view word)
 {
-    if (word == "start")
-        return ScriptAction::Kind::start;
-    if (word == "stop")
-        return ScriptAction::Kind::stop;
-    if (word == "speed")
-        return ScriptAction::Kind::speed;
-    if (word == "end")
-        return ScriptAction::Kind::end;
-    if (word == "key")
-        return ScriptAction::Kind::key;
-    if (word == "type")
-        return ScriptAction::Kind::type;
-    if (word == "paste")
-        return ScriptAction::Kind::paste;
-    if (word == "press")
-        return ScriptAction::Kind::press;
-    if (word == "release")
-        return ScriptAction::Kind::release;
+    using Kind = ScriptAction::Kind;
+    constexpr std::pair<std::string_view, Kind> kKinds[] = {
+        {"start", Kind::start}, {"stop", Kind::stop},   {"speed", Kind::speed},     {"end", Kind::end},
+        {"key", Kind::key},     {"type", Kind::type},   {"paste", Kind::paste},     {"press", Kind::press},
+        {"release", Kind::release},
+    };
+    for (const auto &[name, kind] : kKinds)
+        if (name == word)
+            return kind;
     return std::nullopt;
 }
 
