@@ -34,7 +34,8 @@ char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned 
 
 bool sameIgnoringCase(std::string_view a, std::string_view b)
 {
-    return std::ranges::equal(a, b, [](char x, char y) { return lower(x) == lower(y); });
+    // The iterator forms: emscripten's libc++ has no ranges algorithms.
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return lower(x) == lower(y); });
 }
 
 // "x, y or z": each format as `item` words it.
@@ -63,8 +64,9 @@ const TraceFormat *traceFormatFor(std::string_view fileName)
     if (dot == std::string_view::npos || dot <= base)
         return nullptr;
     const std::string_view extension = fileName.substr(dot);
-    const auto format = std::ranges::find_if(
-        kFormats, [extension](const TraceFormat &f) { return sameIgnoringCase(f.extension, extension); });
+    const auto format = std::find_if(std::begin(kFormats), std::end(kFormats), [extension](const TraceFormat &f) {
+        return sameIgnoringCase(f.extension, extension);
+    });
     return format == std::end(kFormats) ? nullptr : format;
 }
 

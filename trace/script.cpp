@@ -84,7 +84,9 @@ std::variant<ScriptAction, std::string> parseAction(std::string_view text, std::
                + (kindWord.empty() ? std::string("nothing") : quoted(kindWord));
     action.kind = *kind;
     using Kind = ScriptAction::Kind;
-    const auto oneOf = [&](std::span<const std::string_view> names, std::string_view what)
+    // Named again: emscripten's clang 14 cannot capture a structured binding.
+    const auto oneOf = [&, &argument = argument, &kindWord = kindWord](std::span<const std::string_view> names,
+                                                                      std::string_view what)
         -> std::optional<std::string> {
         if (std::find(names.begin(), names.end(), argument) != names.end())
             return std::nullopt;
