@@ -118,6 +118,14 @@ def deviations(expected_rows, actual_rows):
     return out
 
 
+def worst_deviation(expected_rows, actual_rows):
+    """The largest time deviation over the events both recordings hold, up to
+    where they part: (recorded minus ideal ms, what), or (0.0, None)."""
+    same = first_difference(expected_rows, actual_rows)
+    lates = [(late, what) for what, _, _, late in deviations(expected_rows, actual_rows)[:same]]
+    return max(lates, key=lambda late: abs(late[0]), default=(0.0, None))
+
+
 def transfer_allowances(scenario):
     """Per pasted text's time, how long its way to the face may take: a long
     text crosses the X server or the browser's clipboard first, which the
@@ -173,7 +181,9 @@ def races(scenario, reference):
 
 def main(argv):
     """scenarios.py script NAME             the scenario as a lab3-trace script
-    scenarios.py compare NAME EXPECTED ACTUAL   differences of two recordings (exit 1)"""
+    scenarios.py compare NAME EXPECTED ACTUAL   differences of two recordings (exit 1)
+    scenarios.py worst EXPECTED ACTUAL          as JSON: the worst time deviation up to
+                                                where they part, and whether they part"""
     by_name = {s["name"]: s for s in load()}
     if len(argv) == 3 and argv[1] == "script":
         print(script_of(by_name[argv[2]]), end="")
@@ -183,6 +193,12 @@ def main(argv):
         for problem in problems:
             print(problem)
         return 1 if problems else 0
+    if len(argv) == 4 and argv[1] == "worst":
+        expected, actual = read_csv(argv[2]), read_csv(argv[3])
+        late, what = worst_deviation(expected, actual)
+        print(json.dumps({"worst_ms": late, "what": short(what) if what else None,
+                          "differs": first_difference(expected, actual) is not None}))
+        return 0
     print(main.__doc__)
     return 2
 
