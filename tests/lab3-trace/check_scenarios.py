@@ -22,15 +22,15 @@ EXPECTED = {
     "texts": {"speed": [("1", "1"), ("19", "19"), ("190", "190"), ("$190", "400"), ("0", "0"), ("04", "4"),
                         ("040", "40"), ("0400", "400"), ("4", "4"), ("4-", "0"), ("4-0", "0"), ("3", "3"),
                         ("30", "30"), ("300", "300"), ("0400", "400")],
-              "clicks": ["start", "stop"]},
+              "clicks": ["stop", "start", "stop"]},
     # A text of megabytes is recorded as its two ends.
     "long_paste": {"speed": [("0" * 64 + "\u2026" + "0" * 61 + "300", "300")] * 2,
-                   "clicks": ["start", "stop"]},
-    # Held from 500, the down arrow repeats at 900, 1000, 1100 and 1200 and
+                   "clicks": ["stop", "start", "stop"]},
+    # Held from 600, the down arrow repeats at 1000, 1100, 1200 and 1300 and
     # steps once more on its release.
     "arrows": {"speed": [("420", "420"), ("400", "400"), ("380", "380"), ("360", "360"), ("340", "340"),
                          ("320", "320"), ("340", "340")],
-               "clicks": ["start", "stop"]},
+               "clicks": ["stop", "start", "stop"]},
 }
 
 failures = []
@@ -43,6 +43,9 @@ for scenario in scenarios.load():
     speeds = [(what[2], what[3]) for _, what in recorded if what[0] == "speed"]
     clicks = [what[0] for _, what in recorded if what[0] in ("start", "stop")]
     want = EXPECTED.get(scenario["name"], {})
+    # The recordings are aligned on the first action, so it must be recorded.
+    if recorded and recorded[0][0] != scenario["actions"][0][0]:
+        failures.append(f"{scenario['name']}: the first action leaves no event at its time")
     if speeds != want.get("speed"):
         failures.append(f"{scenario['name']}: speed texts {[scenarios.short(('', '', t, v)) for t, v in speeds]}")
     if clicks != want.get("clicks"):
