@@ -13,6 +13,7 @@ import path from 'node:path';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '..');
 const { startServer } = await import(path.join(repo, 'web', 'serve.mjs'));
+const { startPing, stopPing, gapHolding, pause, markPaste } = await import(path.join(repo, 'tests', 'web', 'pageprobes.mjs'));
 const puppeteer = createRequire(path.join(repo, 'web', 'package.json'))('puppeteer-core');
 
 const site = path.resolve(process.argv[2]);
@@ -183,45 +184,6 @@ async function idle(browser, url) {
   const after = await page.evaluate(() => [window.lab3Callbacks, performance.now()]);
   await page.close();
   return { running, callbacks: after[0] - before[0], seconds: (after[1] - before[1]) / 1000 };
-}
-
-// The longest wait between two turns of a page's event loop, from a ping
-// that queues itself again at once; waits over 2 ms are kept with their
-// start, to tell the one holding a given moment.
-async function startPing(page) {
-  await page.evaluate(() => {
-    const ping = { gaps: [], longest: 0, last: performance.now(), stopped: false };
-    window.lab3Ping = ping;
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => {
-      const now = performance.now();
-      ping.longest = Math.max(ping.longest, now - ping.last);
-      if (now - ping.last > 2) ping.gaps.push([ping.last, now]);
-      ping.last = now;
-      if (!ping.stopped) channel.port2.postMessage(0);
-    };
-    channel.port2.postMessage(0);
-  });
-}
-const stopPing = (page) => page.evaluate(() => { window.lab3Ping.stopped = true; return window.lab3Ping; });
-const gapHolding = (ping, moment) => {
-  const gap = ping.gaps.find(([from, to]) => from <= moment && moment <= to);
-  return gap ? gap[1] - gap[0] : null;
-};
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// The paste event's moment, the browser's reading of the clipboard (asked for
-// here first, before the page's own listeners) and the end of those listeners.
-async function markPaste(page) {
-  await page.evaluate(() => {
-    window.lab3Paste = {};
-    window.addEventListener('paste', (event) => {
-      window.lab3Paste.at = performance.now();
-      event.clipboardData.getData('text/plain');
-      window.lab3Paste.read = performance.now();
-    }, { capture: true, once: true });
-    window.addEventListener('paste', () => { window.lab3Paste.handled = performance.now(); }, { once: true });
-  });
 }
 
 async function keys(page, modifier, ...presses) {

@@ -10,6 +10,7 @@ import os from 'node:os';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
 import { startServer } from '../../web/serve.mjs';
+import * as probes from './pageprobes.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '..', '..');
@@ -690,53 +691,12 @@ test('the text goes to the recording as it stands: $190 pasted is a speed change
   }
 });
 
-// The longest wait between two turns of the page's event loop, from a ping
-// that queues itself again at once; every wait over kLongGapMs is kept with
-// its start, so that the one holding a given moment can be told apart.
-const kLongGapMs = 10;
-async function startPing(target = page) {
-  await target.evaluate((longGap) => {
-    const ping = { gaps: [], longest: 0, last: performance.now(), stopped: false };
-    window.lab3Ping = ping;
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => {
-      const now = performance.now();
-      const gap = now - ping.last;
-      ping.longest = Math.max(ping.longest, gap);
-      if (gap > longGap) ping.gaps.push([ping.last, now]);
-      ping.last = now;
-      if (!ping.stopped) channel.port2.postMessage(0);
-    };
-    channel.port2.postMessage(0);
-  }, kLongGapMs);
-}
-async function stopPing(target = page) {
-  return target.evaluate(() => {
-    window.lab3Ping.stopped = true;
-    return window.lab3Ping;
-  });
-}
-const gapHolding = (ping, moment) => {
-  const gap = ping.gaps.find(([from, to]) => from <= moment && moment <= to);
-  return gap ? gap[1] - gap[0] : 0;
-};
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// Where the paste event fell on the page's clock, and how long the page's
-// own listeners took over it. The browser reads the clipboard when the text
-// is first asked for, which no page can shorten: the mark asks for it first,
-// so that the page's listeners find it read.
-async function markPaste(target = page) {
-  await target.evaluate(() => {
-    window.lab3Paste = {};
-    window.addEventListener('paste', (event) => {
-      window.lab3Paste.at = performance.now();
-      event.clipboardData.getData('text/plain');
-      window.lab3Paste.read = performance.now();
-    }, { capture: true, once: true });
-    window.addEventListener('paste', () => { window.lab3Paste.handled = performance.now(); }, { once: true });
-  });
-}
+const kLongGapMs = 10; // waits kept by the ping, to tell the one holding a moment
+const startPing = (target = page) => probes.startPing(target, kLongGapMs);
+const stopPing = (target = page) => probes.stopPing(target);
+const gapHolding = (ping, moment) => probes.gapHolding(ping, moment) ?? 0;
+const { pause } = probes;
+const markPaste = (target = page) => probes.markPaste(target);
 
 // The goal for a wait between two turns of the event loop, and the longest
 // wait of the running page before the paste on a quiet machine (a half's
