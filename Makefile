@@ -134,8 +134,12 @@ test-plain: build web web-test-deps
 	ctest --preset plain -j $(JOBS)
 	ctest --preset web
 
+# The instrumented build's real-time tests (label e2e) get one more run when
+# they fail: its painting swings by hundreds of ms on a machine that pages out
+# cold memory, as the plain build's does not; a slow program fails both runs.
 test-sanitize: build-sanitize
-	ctest --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS) -LE e2e
+	ctest --preset sanitize -L e2e --repeat until-pass:2
 
 # Fuzzes the speed field's text rules for FUZZ_SECONDS. New finds go to
 # $(BUILD_FUZZ)/corpus; tests/fuzz/corpus is only read, as the seed.

@@ -104,6 +104,25 @@ protected:
         ASSERT_TRUE(waitForColour(kNeutralSpot, kSilver, kWindowTimeout)) << "the window was never painted";
     }
 
+    // The instrumented build pays for its first painting of each picture:
+    // on a machine that pages out cold memory, a few hundred ms that are the
+    // sanitizer's shadow memory and the toolkit's code coming back, not the
+    // program's timing (a second run is on time). It runs the cycle once from
+    // the keyboard before its times are taken, and leaves the focus on Start
+    // as at first show. The plain build is timed from its first run.
+    void warmUpInstrumentedBuild()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        x_.movePointer(window_, kNeutralSpot);
+        x_.tap(XK_Return); // Start
+        ASSERT_TRUE(waitForColour(watchPoint(Indicator::circle), kRed, kChangeTimeout)) << "warm-up: no red half";
+        x_.tap(XK_Right);
+        x_.tap(XK_space); // Stop
+        ASSERT_TRUE(waitForColour(watchPoint(Indicator::circle), kBlack, kChangeTimeout)) << "warm-up: no stop";
+        x_.tap(XK_Left);
+#endif
+    }
+
     WindowId waitForWindow(Lab3Process &process)
     {
         WindowId window = 0;
@@ -243,13 +262,19 @@ TEST_F(Lab3EndToEnd, EnterAtFirstShowClicksStart)
     checkAt(*lit + kStartDelay / 2, kAfterStart, "start delay after Enter");
     const auto buses = waitForColour(watchPoint(Indicator::m), kGreen, kChangeTimeout);
     ASSERT_TRUE(buses) << "the start delay did not end";
+#if !defined(__SANITIZE_ADDRESS__)
+    // The instrumented build's first painting of the buses is late by its own
+    // cost (see warmUpInstrumentedBuild); its start delay is timed in the run
+    // test, after the warm-up.
     expectLasts("start delay after Enter", *buses - *lit, kStartDelay);
+#endif
     // A cycle started from the keyboard ends as any other does.
     expectCloseExitsWithZero();
 }
 
 TEST_F(Lab3EndToEnd, StartRunsTheCycleTypedSpeedRetimesItStopBlacksItOut)
 {
+    warmUpInstrumentedBuild();
     x_.click(window_, kStartButton);
 
     // The normal run at the stored speed, each row checked in its middle.
