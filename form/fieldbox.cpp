@@ -130,6 +130,7 @@ bool FieldBox::paste(std::string &&pasted, const BoxSelection &at)
         to = start + utf8Offset(box, at.start + at.length);
     }
     const std::size_t caret = from + pasted.size();
+    releasePending_ = true;
     if (windowed && !wholeSelected_) {
         const bool changed = field_.editText(from, to - from, pasted);
         showWindow(caret);
@@ -213,7 +214,7 @@ void FieldBox::showWindow(std::size_t caret)
 {
     const bool wasWindowed = view_.windowed();
     view_.centreOn(caret);
-    longTextLeft_ = longTextLeft_ || (wasWindowed && !view_.windowed());
+    releasePending_ = releasePending_ || (wasWindowed && !view_.windowed());
     beforeLong_.reset();
     wholeSelected_ = false;
     const std::string_view window = view_.window();
@@ -223,13 +224,13 @@ void FieldBox::showWindow(std::size_t caret)
 }
 
 // The change event, once the box shows the new text; once a long text is
-// gone, its memory is given back.
+// gone, or a long paste is in, the memory freed on the way is given back.
 void FieldBox::finishChange(bool changed)
 {
     if (changed)
         field_.textChanged();
-    if (longTextLeft_) {
-        longTextLeft_ = false;
+    if (releasePending_) {
+        releasePending_ = false;
         releaseFreedMemory();
     }
 }

@@ -75,7 +75,9 @@ private:
     LineView view_;
     std::optional<ShortState> beforeLong_;
     bool wholeSelected_ = false; // a long text's window all selected: the whole text is
-    bool longTextLeft_ = false;  // its memory is given back once the field has let go
+    // Memory freed on the way (a long text gone, the blocks a long paste was
+    // read into) is given back once the field has let go.
+    bool releasePending_ = false;
 };
 
 // UTF-16 units of a UTF-8 text, and the byte offset of a position in it.
