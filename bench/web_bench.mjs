@@ -13,7 +13,7 @@ import path from 'node:path';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '..');
 const { startServer } = await import(path.join(repo, 'web', 'serve.mjs'));
-const { startPing, stopPing, gapHolding, pause, markPaste } = await import(path.join(repo, 'tests', 'web', 'pageprobes.mjs'));
+const { startPing, stopPing, gapHolding, pause, markPaste, bareTextBox } = await import(path.join(repo, 'tests', 'web', 'pageprobes.mjs'));
 const puppeteer = createRequire(path.join(repo, 'web', 'package.json'))('puppeteer-core');
 
 const site = path.resolve(process.argv[2]);
@@ -208,14 +208,8 @@ async function longPaste(browser, url, bytes) {
   await context.overridePermissions(url.replace(/\/$/, ''), ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   const text = (n) => navigator.clipboard.writeText('0'.repeat(n - 3) + '300');
 
-  const bare = await context.newPage();
-  await bare.goto(url, { waitUntil: 'load' });
-  await bare.setContent('<!DOCTYPE html><input id="bare">');
+  const bare = await bareTextBox(context, url);
   await bare.evaluate(text, bytes);
-  await bare.evaluate(() => document.getElementById('bare').addEventListener('paste', (event) => {
-    window.lab3Pasted = event.clipboardData.getData('text/plain').length;
-    event.preventDefault();
-  }));
   await bare.click('#bare');
   await markPaste(bare);
   await startPing(bare);

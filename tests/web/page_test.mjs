@@ -710,14 +710,8 @@ const kBeforeMs = 3000;
 // The browser's own paste of the same text into a bare text box of the same
 // origin that only takes the text in: the turn of the paste event.
 async function barePaste(context, bytes) {
-  const bare = await context.newPage();
-  await bare.goto(server.url, { waitUntil: 'load' });
-  await bare.setContent('<!DOCTYPE html><input id="bare">');
+  const bare = await probes.bareTextBox(context, server.url);
   await bare.evaluate((n) => navigator.clipboard.writeText('0'.repeat(n - 3) + '300'), bytes);
-  await bare.evaluate(() => document.getElementById('bare').addEventListener('paste', (event) => {
-    window.lab3Pasted = event.clipboardData.getData('text/plain').length;
-    event.preventDefault();
-  }));
   await bare.click('#bare');
   await markPaste(bare);
   await startPing(bare);

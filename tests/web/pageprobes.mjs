@@ -51,3 +51,16 @@ export async function markPaste(page) {
     window.addEventListener('paste', () => { window.lab3Paste.handled = performance.now(); }, { once: true });
   });
 }
+
+// A page of one bare text box on the site's origin, which takes a paste by
+// counting it: the browser's own cost of a paste, for comparison.
+export async function bareTextBox(context, url) {
+  const bare = await context.newPage();
+  await bare.goto(url, { waitUntil: 'load' });
+  await bare.setContent('<!DOCTYPE html><input id="bare">');
+  await bare.evaluate(() => document.getElementById('bare').addEventListener('paste', (event) => {
+    window.lab3Pasted = event.clipboardData.getData('text/plain').length;
+    event.preventDefault();
+  }));
+  return bare;
+}
