@@ -64,6 +64,8 @@ public:
     virtual void errorReported(const std::string &message) { (void)message; }
     // The recorded run gained events in one handler, after its repaint.
     virtual void traceChanged() {}
+    // The lab clock was paused, resumed or slowed (FormSession::clock()).
+    virtual void clockChanged() {}
 };
 
 } // namespace lab3

@@ -240,6 +240,26 @@ void FormSession::arrowRelease(SpinArrows::Arrow at)
     handle([&] { arrows_.release(at); });
 }
 
+void FormSession::clockChangedIf(bool changed)
+{
+    if (changed)
+        listeners_.notify([](FormListener &l) { l.clockChanged(); });
+}
+
+void FormSession::pauseClock() { clockChangedIf(clock_.pause()); }
+
+void FormSession::resumeClock() { clockChangedIf(clock_.resume()); }
+
+void FormSession::setSlowMotion(unsigned divisor) { clockChangedIf(clock_.setDivisor(divisor)); }
+
+void FormSession::stepClock()
+{
+    const bool wasPaused = clock_.paused();
+    // The countdown's delivery is its own handler, with its repaint.
+    clock_.step();
+    clockChangedIf(!wasPaused && clock_.paused());
+}
+
 void FormSession::run(void (ExchangeCycle::*handler)())
 {
     handle([&] { (cycle_.*handler)(); });

@@ -64,6 +64,13 @@ public:
     void arrowMove(SpinArrows::Arrow at);
     void arrowRelease(SpinArrows::Arrow at);
 
+    // The lab clock, as the user drives it: each tells the listeners when
+    // it changed something. A step is the due countdown's own handler.
+    void pauseClock();
+    void resumeClock();
+    void setSlowMotion(unsigned divisor);
+    void stepClock();
+
     // One of the cycle's own handlers run as its event runs it, for a face
     // or a test that steps the run by hand.
     void run(void (ExchangeCycle::*handler)());
@@ -106,6 +113,7 @@ private:
     template <typename Handler> void handle(Handler &&handler);
     void report(const std::string &message);
     void flush();
+    void clockChangedIf(bool changed);
     void moveFocus(Control control, FocusReason reason);
     KeyOutcome buttonKey(const KeyPress &key);
     KeyOutcome fieldKey(const KeyPress &key);
