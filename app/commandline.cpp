@@ -94,7 +94,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                                     "a blue and a vermilion that stay apart for colour-blind "
                                                     "vision."),
                                      QStringLiteral("NAME"));
-    parser.addOptions({trace, zoom, palette, help, version});
+    const QCommandLineOption diagram(QStringLiteral("diagram"),
+                                     QStringLiteral("Open the live timing diagram beside the window, with the lab "
+                                                    "clock's pause, step and slow motion."));
+    parser.addOptions({trace, zoom, palette, diagram, help, version});
 
     CommandLine result;
     if (!parser.parse(arguments) && !parser.parse(withoutOptions(arguments, parser.unknownOptionNames()))) {
@@ -137,6 +140,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
             return failure(QStringLiteral("--palette takes 'default' or 'safe', not '%1'").arg(value));
         result.palette = *named;
     }
+    result.diagram = parser.isSet(diagram);
     if (parser.isSet(trace)) {
         const QString file = parser.values(trace).constLast();
         const TraceFormat *format = traceFormatFor(file.toStdString());

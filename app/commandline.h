@@ -27,6 +27,8 @@ struct CommandLine {
     Action action = Action::run;
     int zoom = kMinZoom;
     Palette palette = Palette::standard;
+    // --diagram: the live timing diagram opens with the window.
+    bool diagram = false;
     // --trace FILE: record the run and write FILE at the end.
     std::optional<QString> traceFile;
     // The row of FILE's format, set whenever the run goes on with a trace.

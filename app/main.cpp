@@ -5,6 +5,7 @@
 #include "app/terminationsignals.h"
 #include "app/tracesession.h"
 #include "ui/lab3form.h"
+#include "ui/labtools.h"
 #include "ui/windowplacement.h"
 
 #include <QApplication>
@@ -70,7 +71,11 @@ int main(int argc, char *argv[])
     lab3::placeOnScreen(Lab3Form);
     if (trace)
         trace->attach(Lab3Form);
+    // The lab clock and the live diagram, from the window's context menu.
+    lab3::LabTools tools(Lab3Form);
     Lab3Form.show();
+    if (commandLine.diagram)
+        tools.openDiagram();
 
     application.exec();
     if (trace) {

@@ -1,5 +1,6 @@
 // The page's door into the C++ side: one window per page, driven by the
 // page's input events, talking back through the object handed to init().
+#include "form/clockwords.h"
 #include "schematic/layouttable.h"
 #include "schematic/pictures.h"
 #include "sim/indicators.h"
@@ -70,6 +71,7 @@ public:
     void errorReported(const std::string &message) override { page_.call<void>("reportError", message); }
     // After the repaint of a handler that recorded something.
     void traceChanged() override { page_.call<void>("traceChanged"); }
+    void clockChanged() override { page_.call<void>("clockChanged"); }
 
 private:
     val page_;
@@ -149,6 +151,48 @@ void arrowPress(const std::string &at) { window->app.arrowPress(arrowNamed(at));
 void arrowMove(const std::string &at) { window->app.arrowMove(arrowNamed(at)); }
 void arrowRelease(const std::string &at) { window->app.arrowRelease(arrowNamed(at)); }
 bool arrowSunken(const std::string &arrow) { return window->app.arrows().sunken(arrowNamed(arrow)); }
+
+// The lab clock: how it runs, in the words the page shows and reads out.
+val clockState()
+{
+    const LabClock &clock = window->app.clock();
+    val state = val::object();
+    state.set("paused", clock.paused());
+    state.set("divisor", clock.divisor());
+    state.set("realTime", clock.realTime());
+    state.set("text", clockStateText(clock));
+    state.set("pauseText", std::string(clock.paused() ? kResumeText : kPauseText));
+    return state;
+}
+
+// The clock controls' words and the slow-motion choices, for the page's bar.
+val clockControls()
+{
+    val controls = val::object();
+    controls.set("clock", std::string(kClockText));
+    controls.set("step", std::string(kStepText));
+    controls.set("slowMotion", std::string(kSlowMotionText));
+    val divisors = val::array();
+    for (const unsigned divisor : LabClock::kDivisors) {
+        val choice = val::object();
+        choice.set("divisor", divisor);
+        choice.set("text", slowMotionText(divisor));
+        divisors.call<void>("push", choice);
+    }
+    controls.set("divisors", divisors);
+    return controls;
+}
+
+void clockPause()
+{
+    FormSession &form = window->app;
+    if (form.clock().paused())
+        form.resumeClock();
+    else
+        form.pauseClock();
+}
+void clockStep() { window->app.stepClock(); }
+void clockSlow(unsigned divisor) { window->app.setSlowMotion(divisor); }
 
 // For the tests and the bench: the field as the core reads it, never its text.
 val fieldProbe()
@@ -353,6 +397,11 @@ EMSCRIPTEN_BINDINGS(lab3)
     emscripten::function("traceFile", &traceFile);
     emscripten::function("traceFormats", &formatTable);
     emscripten::constant("liveHalves", static_cast<int>(FormSession::kLiveHalves));
+    emscripten::function("clockState", &clockState);
+    emscripten::function("clockControls", &clockControls);
+    emscripten::function("clockPause", &clockPause);
+    emscripten::function("clockStep", &clockStep);
+    emscripten::function("clockSlow", &clockSlow);
     emscripten::function("layout", &layout);
     emscripten::function("picture", &picture);
 }

@@ -146,6 +146,52 @@ function timingPanel(lab3, width) {
   };
 }
 
+// The lab clock's bar beside the diagram: pause and resume, step, slow
+// motion, and the clock's state, which a screen reader reads as it changes.
+// The words and the choices are the core's.
+function clockBar(lab3) {
+  const words = lab3.clockControls();
+  const bar = document.getElementById('clock');
+  bar.setAttribute('aria-label', words.clock);
+  const pause = element('button');
+  pause.id = 'clock-pause';
+  const step = element('button');
+  step.id = 'clock-step';
+  step.textContent = words.step;
+  const slow = element('select');
+  slow.id = 'clock-slow';
+  for (const { divisor, text } of words.divisors) {
+    const option = element('option');
+    option.value = String(divisor);
+    option.textContent = text;
+    slow.append(option);
+  }
+  const slowLabel = element('label');
+  slowLabel.htmlFor = slow.id;
+  slowLabel.textContent = words.slowMotion + ' ';
+  slowLabel.append(slow);
+  const state = element('span');
+  state.id = 'clock-state';
+  state.setAttribute('role', 'status');
+  for (const button of [pause, step]) {
+    // The window keeps the keyboard focus.
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+  }
+  pause.addEventListener('click', () => lab3.clockPause());
+  step.addEventListener('click', () => lab3.clockStep());
+  slow.addEventListener('change', () => lab3.clockSlow(Number(slow.value)));
+  bar.append(pause, step, slowLabel, state);
+  const show = () => {
+    const clock = lab3.clockState();
+    pause.textContent = clock.pauseText;
+    slow.value = String(clock.divisor);
+    state.textContent = clock.text;
+    bar.dataset.realTime = String(clock.realTime);
+  };
+  show();
+  return show;
+}
+
 function arrowUnder(arrows, x, y) {
   for (const [name, e] of Object.entries(arrows)) {
     const r = e.getBoundingClientRect();
@@ -227,6 +273,7 @@ createLab3().then(async (lab3) => {
     },
     // After the repaint of a handler that recorded something.
     traceChanged: () => showDiagram(),
+    clockChanged: () => showClock(),
     fieldTextShown(text, asEdit) {
       counters.textsShown += 1;
       counters.textShownAt = performance.now();
@@ -271,6 +318,7 @@ createLab3().then(async (lab3) => {
   lab3.init(page, (decimal ? decimal.value : '.').codePointAt(0));
   speed.value = lab3.boxText();
   showDiagram();
+  const showClock = clockBar(lab3);
 
   for (const [control, e] of controls)
     if (e.tagName === 'BUTTON') e.addEventListener('click', () => lab3.click(control));
