@@ -165,6 +165,18 @@ protected:
         return waitUntil(at, [from](QRgb c) { return c != from; }, timeout);
     }
 
+    // The title the window manager shows, once the program has set it.
+    std::string titleWithin(const std::string &expected, milliseconds timeout = kChangeTimeout)
+    {
+        const auto deadline = Clock::now() + timeout;
+        std::string title = x_.netWmName(window_);
+        while (title != expected && Clock::now() < deadline) {
+            std::this_thread::sleep_for(kPoll);
+            title = x_.netWmName(window_);
+        }
+        return title;
+    }
+
     QRgb colourAt(QPoint at) { return x_.pixel(window_, at).value_or(0) | 0xff000000u; }
 
     // Grabs the client area at `when`, in the middle of a half, and checks
@@ -484,6 +496,117 @@ TEST_F(Lab3EndToEnd, ATenMegabytePasteKeepsTheWindowResponsive)
     EXPECT_LE(pasted, before + textKb + kMemoryMarginKb) << "the text is kept more than once";
     EXPECT_LE(replaced, before + kMemoryMarginKb);
 #endif
+}
+
+// The lab clock, from its shortcuts: paused in the start delay, in a green
+// half and in a red half, the display stands however long the pause, the
+// title says so, and after the resume the phase ends after the time it had
+// left.
+TEST_F(Lab3EndToEnd, APauseKeepsTheRemainingTimeOfEachPhase)
+{
+    constexpr milliseconds kStood{1000}; // longer than any phase: a running clock would show
+    warmUpInstrumentedBuild();
+    x_.movePointer(window_, kNeutralSpot);
+    x_.click(window_, kStartButton);
+    auto began = waitForColour(watchPoint(Indicator::circle), kGreen, kChangeTimeout);
+    ASSERT_TRUE(began) << "Start did not light the lamp";
+
+    struct Phase {
+        const char *name;
+        Shown during;
+        milliseconds into; // when the pause comes
+        milliseconds length;
+        Indicator watched; // what ends the phase
+        QRgb becomes;
+        milliseconds untilNext; // from that end to the next phase paused
+    };
+    const Phase phases[] = {
+        {"start delay", kAfterStart, 150ms, kStartDelay, Indicator::m, kGreen, kDefaultHalf},
+        {"green half", kGreenHalf, 100ms, kDefaultHalf, Indicator::circle, kRed, 0ms},
+        {"red half", kRedHalf, 250ms, kDefaultHalf, Indicator::circle, kGreen, 0ms},
+    };
+    for (const Phase &phase : phases) {
+        std::this_thread::sleep_until(*began + phase.into);
+        x_.tap(XK_p, XK_Control_L);
+        const auto paused = Clock::now();
+        checkAt(paused + kStood, phase.during, std::string(phase.name) + ", paused");
+        EXPECT_EQ(titleWithin("Lab3Form — Paused"), "Lab3Form — Paused");
+        x_.tap(XK_p, XK_Control_L);
+        const auto resumed = Clock::now();
+        const auto ended = waitForColour(watchPoint(phase.watched), phase.becomes, kChangeTimeout);
+        ASSERT_TRUE(ended) << phase.name << " did not end after the resume";
+        const auto left = std::chrono::duration_cast<milliseconds>(phase.length - (paused - *began));
+        expectLasts((std::string("rest of the ") + phase.name).c_str(), *ended - resumed, left);
+        EXPECT_EQ(titleWithin(kTitle), kTitle);
+        began = ended;
+        if (phase.untilNext != 0ms) {
+            // Past the buses' phase, a whole one: the green half begins.
+            began = waitForColour(watchPoint(Indicator::arow_r), kGreen, kChangeTimeout);
+            ASSERT_TRUE(began) << "no green half after the start delay";
+            expectLasts("buses lit, before the first half", *began - *ended, phase.untilNext);
+        }
+    }
+}
+
+// F10 steps: from Start, each press shows the next state of the run at once
+// and the display then stands.
+TEST_F(Lab3EndToEnd, EachStepShowsTheNextStateOfTheRun)
+{
+    warmUpInstrumentedBuild();
+    x_.movePointer(window_, kNeutralSpot);
+    x_.click(window_, kStartButton);
+    ASSERT_TRUE(waitForColour(watchPoint(Indicator::circle), kGreen, kChangeTimeout));
+    struct Step {
+        Indicator watched;
+        QRgb becomes;
+        Shown shown;
+        const char *row;
+    };
+    const Step steps[] = {
+        {Indicator::m, kGreen, kAfterDelay, "after the start delay"},
+        {Indicator::arow_r, kGreen, kGreenHalf, "green half"},
+        {Indicator::circle, kRed, kRedHalf, "red half"},
+        {Indicator::circle, kGreen, kGreenHalf, "green half again"},
+    };
+    for (const Step &step : steps) {
+        x_.tap(XK_F10);
+        const auto shown = waitForColour(watchPoint(step.watched), step.becomes, kChangeTimeout);
+        ASSERT_TRUE(shown) << "a step did not show the " << step.row;
+        checkAt(*shown + kDefaultHalf + kTolerance, step.shown, std::string("stepped to the ") + step.row);
+    }
+    EXPECT_EQ(titleWithin("Lab3Form — Paused"), "Lab3Form — Paused");
+}
+
+// Ctrl+Minus three times: one tenth. A 400 ms start delay lasts 4 s, and
+// halves of 100 ms last 1 s.
+TEST_F(Lab3EndToEnd, SlowMotionAtOneTenthStretchesEveryPhase)
+{
+    constexpr milliseconds kTenfold{10};
+    warmUpInstrumentedBuild();
+    x_.click(window_, kSpeedFieldText);
+    x_.tap(XK_a, XK_Control_L);
+    for (unsigned long digit : {XK_1, XK_0, XK_0})
+        x_.tap(digit);
+    for (int slower = 0; slower < 3; ++slower) {
+        // A person's keys come tens of ms apart. Faked in one burst, a
+        // modifier can still be missing from the toolkit's keyboard state
+        // when the shortcut map looks at the next key.
+        std::this_thread::sleep_for(50ms);
+        x_.tap(XK_minus, XK_Control_L);
+    }
+    EXPECT_EQ(titleWithin("Lab3Form — Slow motion 1/10"), "Lab3Form — Slow motion 1/10");
+    x_.click(window_, kStartButton);
+    const auto started = waitForColour(watchPoint(Indicator::circle), kGreen, kChangeTimeout);
+    ASSERT_TRUE(started);
+    const auto buses = waitForColour(watchPoint(Indicator::m), kGreen, kStartDelay * kTenfold.count() + kChangeTimeout);
+    ASSERT_TRUE(buses);
+    expectLasts("start delay at 1/10", *buses - *started, kStartDelay * kTenfold.count());
+    const auto green = waitForColour(watchPoint(Indicator::arow_r), kGreen, kChangeTimeout);
+    ASSERT_TRUE(green);
+    expectLasts("buses lit at 1/10", *green - *buses, 1000ms);
+    const auto red = waitForColour(watchPoint(Indicator::circle), kRed, kChangeTimeout);
+    ASSERT_TRUE(red);
+    expectLasts("green half at 1/10", *red - *green, 1000ms);
 }
 
 TEST_F(Lab3EndToEnd, ToolkitOptionsAndOtherArgumentsChangeNothing)
