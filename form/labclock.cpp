@@ -50,8 +50,10 @@ CountdownService::Id LabClock::start(std::uint32_t ms, std::function<void()> due
     const Id id = nextId_++;
     Countdown countdown{micros(ms), 0, std::move(due), std::nullopt};
     if (!ownPace_) {
-        countdown.platformId = platform_.start(ms, [this, id] { platformTick(id); }); // may throw
+        // Due one period from the moment it was asked for, however long the
+        // platform takes to arm it.
         countdown.dueMicros = platform_.elapsedMicros() + countdown.periodMicros;
+        countdown.platformId = platform_.start(ms, [this, id] { platformTick(id); }); // may throw
         countdowns_.emplace(id, std::move(countdown));
         return id;
     }

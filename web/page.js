@@ -405,7 +405,9 @@ createLab3().then(async (lab3) => {
   window.addEventListener('resize', wholeScale);
 
   // The tests and the bench read the core's own figures.
-  window.lab3Probes = { field: () => lab3.fieldProbe(), memory: () => lab3.memoryProbe() };
+  window.lab3Probes = {
+    field: () => lab3.fieldProbe(), memory: () => lab3.memoryProbe(), file: (name) => lab3.traceFile(name),
+  };
 
   // The control the form starts with holds the focus at first show.
   controls.get(lab3.focus()).focus();

@@ -548,14 +548,20 @@ TEST_F(Lab3EndToEnd, APauseKeepsTheRemainingTimeOfEachPhase)
     }
 }
 
-// F10 steps: from Start, each press shows the next state of the run at once
-// and the display then stands.
+// F10 steps: each press shows the next state of the run at once and the
+// display then stands.
 TEST_F(Lab3EndToEnd, EachStepShowsTheNextStateOfTheRun)
 {
     warmUpInstrumentedBuild();
     x_.movePointer(window_, kNeutralSpot);
+    // Paused before Start: Start still lights the lamp, and its start delay
+    // waits for the steps.
+    x_.tap(XK_p, XK_Control_L);
+    ASSERT_EQ(titleWithin("Lab3Form — Paused"), "Lab3Form — Paused");
     x_.click(window_, kStartButton);
-    ASSERT_TRUE(waitForColour(watchPoint(Indicator::circle), kGreen, kChangeTimeout));
+    const auto lit = waitForColour(watchPoint(Indicator::circle), kGreen, kChangeTimeout);
+    ASSERT_TRUE(lit);
+    checkAt(*lit + kStartDelay + kTolerance, kAfterStart, "paused after Start");
     struct Step {
         Indicator watched;
         QRgb becomes;
