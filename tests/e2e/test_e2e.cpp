@@ -553,7 +553,9 @@ TEST_F(Lab3EndToEnd, APauseKeepsTheRemainingTimeOfEachPhase)
 TEST_F(Lab3EndToEnd, EachStepShowsTheNextStateOfTheRun)
 {
     warmUpInstrumentedBuild();
-    x_.movePointer(window_, kNeutralSpot);
+    // Without a window manager nothing activates the window but a click,
+    // and a shortcut acts only in the active window.
+    x_.click(window_, kNeutralSpot);
     // Paused before Start: Start still lights the lamp, and its start delay
     // waits for the steps.
     x_.tap(XK_p, XK_Control_L);
@@ -593,13 +595,8 @@ TEST_F(Lab3EndToEnd, SlowMotionAtOneTenthStretchesEveryPhase)
     x_.tap(XK_a, XK_Control_L);
     for (unsigned long digit : {XK_1, XK_0, XK_0})
         x_.tap(digit);
-    for (int slower = 0; slower < 3; ++slower) {
-        // A person's keys come tens of ms apart. Faked in one burst, a
-        // modifier can still be missing from the toolkit's keyboard state
-        // when the shortcut map looks at the next key.
-        std::this_thread::sleep_for(50ms);
+    for (int slower = 0; slower < 3; ++slower)
         x_.tap(XK_minus, XK_Control_L);
-    }
     EXPECT_EQ(titleWithin("Lab3Form — Slow motion 1/10"), "Lab3Form — Slow motion 1/10");
     x_.click(window_, kStartButton);
     const auto started = waitForColour(watchPoint(Indicator::circle), kGreen, kChangeTimeout);

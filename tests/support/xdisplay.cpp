@@ -24,6 +24,7 @@ namespace {
 
 constexpr unsigned kLeftButton = 1;
 constexpr std::chrono::milliseconds kSelectionPoll{5};
+constexpr std::chrono::milliseconds kModifierLead{20};
 
 // A request against a window that has just gone must not end the test
 // process, as Xlib's default handler would; the call reports failure instead.
@@ -261,8 +262,14 @@ void XDisplay::tap(unsigned long keysym, unsigned long modifierKeysym) const
 {
     const unsigned key = XKeysymToKeycode(display_, keysym);
     const unsigned modifier = modifierKeysym ? XKeysymToKeycode(display_, modifierKeysym) : 0;
-    if (modifier)
+    if (modifier) {
         XTestFakeKeyEvent(display_, modifier, True, CurrentTime);
+        // A person's modifier goes down tens of ms before the key. Faked in
+        // one burst, it can still be missing from the toolkit's keyboard
+        // state when its shortcut map looks at the key.
+        XSync(display_, False);
+        std::this_thread::sleep_for(kModifierLead);
+    }
     XTestFakeKeyEvent(display_, key, True, CurrentTime);
     XTestFakeKeyEvent(display_, key, False, CurrentTime);
     if (modifier)
