@@ -25,8 +25,18 @@ LabTools::LabTools(TLab3Form &form)
     diagram_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     diagram_->setShortcutContext(Qt::WindowShortcut);
     connect(diagram_, &QAction::triggered, this, &LabTools::openDiagram);
+    // The keyboard's way to the menu, whichever control has the focus.
+    auto *menuKey = new QAction(this);
+    menuKey->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+    menuKey->setShortcutContext(Qt::WindowShortcut);
+    connect(menuKey, &QAction::triggered, this, [this] {
+        QWidget *focus = form_.focusWidget();
+        const QPoint at = focus ? focus->mapToGlobal(focus->rect().center()) : form_.mapToGlobal(QPoint());
+        popUp(at);
+    });
     form_.addActions(clock_.shortcutActions());
     form_.addAction(diagram_);
+    form_.addAction(menuKey);
     // Context menus of the schematic's parts come up through the viewport;
     // the speed field keeps its own.
     form_.viewport()->installEventFilter(this);
@@ -52,11 +62,15 @@ bool LabTools::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::ContextMenu)
         return QObject::eventFilter(watched, event);
-    auto *request = static_cast<QContextMenuEvent *>(event);
+    popUp(static_cast<QContextMenuEvent *>(event)->globalPos());
+    return true;
+}
+
+void LabTools::popUp(QPoint at)
+{
     QMenu *menu = contextMenu(&form_);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(request->globalPos());
-    return true;
+    menu->popup(at);
 }
 
 void LabTools::openDiagram()

@@ -17,8 +17,8 @@ class DiagramWindow;
 class TLab3Form;
 
 // What lab3 adds beside the specified window, reached from its context menu
-// and by shortcuts that none of its keys use: the lab clock's controls and
-// the live timing diagram (Ctrl+D). While the clock does not run in real
+// (also by the Menu key or Shift+F10) and by shortcuts that none of its keys
+// use: the lab clock's controls and the live timing diagram (Ctrl+D). While the clock does not run in real
 // time, the window's title says how it runs.
 class LabTools : public QObject, private FormListener {
     Q_OBJECT
@@ -40,6 +40,7 @@ protected:
 
 private:
     void clockChanged() override;
+    void popUp(QPoint at);
 
     TLab3Form &form_;
     QString caption_;

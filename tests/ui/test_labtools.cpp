@@ -126,8 +126,8 @@ TEST_F(LabToolsTest, TheWindowsKeysAreUntouched)
     EXPECT_EQ(play(*form), withTools);
 }
 
-// A right click on the schematic opens the tools' menu; the speed field
-// keeps its own.
+// A right click on the schematic opens the tools' menu, and so does the
+// Menu key; the speed field keeps its own.
 TEST_F(LabToolsTest, TheSchematicsContextMenuHoldsTheClockAndTheDiagram)
 {
     const auto menuOn = [](QWidget *widget) -> QStringList {
@@ -147,6 +147,19 @@ TEST_F(LabToolsTest, TheSchematicsContextMenuHoldsTheClockAndTheDiagram)
     EXPECT_EQ(menuOn(form->Label1), tools);
     EXPECT_EQ(menuOn(form->client()), tools);
     EXPECT_FALSE(menuOn(form->SpinEdit1).contains(QStringLiteral("Pause")));
+
+    // The Menu key and Shift+F10 open the same menu, from any control.
+    for (QWidget *control : {static_cast<QWidget *>(form->Button1), static_cast<QWidget *>(form->SpinEdit1)}) {
+        for (const auto &[key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+                                             std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+            control->setFocus();
+            press(key, modifiers);
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr) << control->objectName().toStdString() << " key " << key;
+            EXPECT_EQ(menu->actions().size(), tools.size());
+            menu->close();
+        }
+    }
 }
 
 // Open, the diagram draws each change of the run once, nothing while the
