@@ -3,6 +3,7 @@
 #include "ui/diagramwindow.h"
 #include "ui/lab3form.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -99,6 +100,10 @@ void LabTools::clockChanged()
     const LabClock &clock = form_.session().clock();
     form_.setWindowTitle(clock.realTime() ? caption_
                                           : QStringLiteral("%1 — %2").arg(caption_, clock_.stateText()));
+    // Told as the window's new name, which a screen reader reads out; the
+    // toolkit changes the name without a word.
+    QAccessibleEvent renamed(&form_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
 }
 
 } // namespace lab3

@@ -164,6 +164,31 @@ try:
         check(sorted(changed) == sorted(GREEN_TO_RED) and len(changed) == len(GREEN_TO_RED),
               f"it raised one event for each indicator that changed: {changed}")
         check(all(d == RED_HALF[n] for _, n, d in red[0]), "each event's object reads its new state")
+
+    # The lab clock paused from its shortcut: the window's title, which a
+    # screen reader reads as the frame's name, says so as it changes.
+    frame = app[0]  # the window: Qt gives a scroll area the filler role
+    check(frame.name == "Lab3Form", f"the window reads Lab3Form ({frame.name!r})")
+    names = []
+
+    def on_name(event):
+        if event.source == frame:
+            names.append(event.source.name)
+            GLib.timeout_add(100, stop_watching)
+
+    def pause():
+        window = subprocess.run(["xdotool", "search", "--name", "^Lab3Form$"], capture_output=True,
+                                text=True).stdout.split()[0]
+        # Without a window manager a click activates the window for its shortcut.
+        subprocess.run(["xdotool", "mousemove", "--window", window, "5", "5", "click", "1"], check=True)
+        subprocess.run(["xdotool", "key", "ctrl+p"], check=True)
+        return False
+
+    pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
+    GLib.timeout_add(300, pause)
+    GLib.timeout_add(WATCH_LIMIT_MS, stop_watching)
+    pyatspi.Registry.start()
+    check(names[-1:] == ["Lab3Form — Paused"], f"pausing the clock is told as the window's new name: {names}")
 finally:
     program.terminate()
     program.wait()
