@@ -146,6 +146,12 @@ function timingPanel(lab3, width) {
   };
 }
 
+// WebKitGTK names Shift+Tab's key (X's ISO_Left_Tab) "Unidentified"; its
+// code still says Tab.
+function keyName(event) {
+  return event.key === 'Unidentified' && event.code === 'Tab' ? 'Tab' : event.key;
+}
+
 function arrowUnder(arrows, x, y) {
   for (const [name, e] of Object.entries(arrows)) {
     const r = e.getBoundingClientRect();
@@ -341,7 +347,7 @@ createLab3().then(async (lab3) => {
   root.addEventListener('keydown', (event) => {
     if (event.target === speed) tellWhole();
     const handled = lab3.key({
-      key: event.key, shift: event.shiftKey, ctrl: event.ctrlKey, alt: event.altKey, meta: event.metaKey,
+      key: keyName(event), shift: event.shiftKey, ctrl: event.ctrlKey, alt: event.altKey, meta: event.metaKey,
       boxCanUndo: document.queryCommandEnabled('undo') && speed.value !== replacedWith,
     });
     if (handled) event.preventDefault();
