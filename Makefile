@@ -99,7 +99,7 @@ web: web-deps $(BUILD_WEB)/build.ninja
 	@echo "The page is in $(BUILD_WEB)/site: copy that folder to any static web server."
 
 # The browser tests' npm packages, exactly as locked (puppeteer-core, which
-# fetches no browser: the tests use Debian's chromium).
+# fetches no browser: the tests use Debian's chromium and firefox-esr).
 web/node_modules/.package-lock.json: web/package-lock.json web/package.json | web-deps
 	cd web && npm ci --no-audit --no-fund
 

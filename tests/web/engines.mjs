@@ -1,5 +1,7 @@
-// The browser engines the page's tests run in, each launched as CI can run it
-// (as root, without a display).
+// The browser engines the page's tests run in, each launched as CI runs it:
+// as root and without a display. Chromium and Firefox ESR are Debian's, driven
+// headless by puppeteer-core (Firefox over WebDriver BiDi); WebKitGTK is
+// Debian's MiniBrowser, driven by its WebDriver under Xvfb (webdriver.mjs).
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
@@ -21,6 +23,8 @@ export async function launch(engine) {
     return puppeteer.launch({ executablePath: process.env.LAB3_CHROMIUM || '/usr/bin/chromium', headless: true, args });
   }
   case 'firefox':
+    // Firefox lets a page write and read the clipboard without a gesture or
+    // a paste menu only with its testing preference.
     return puppeteer.launch({
       browser: 'firefox', protocol: 'webDriverBiDi', headless: true,
       executablePath: process.env.LAB3_FIREFOX || '/usr/bin/firefox-esr',
@@ -34,8 +38,7 @@ export async function launch(engine) {
 }
 
 // Lets the site's pages of a context write and read the clipboard. Firefox
-// is let at launch (its testing preference), WebKitGTK by the MiniBrowser's
-// setting, which its WebDriver passes on.
+// and WebKitGTK are let at launch, for every page.
 export async function allowClipboard(engine, context, origin) {
   if (engine === 'chromium')
     await context.overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);

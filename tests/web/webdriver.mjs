@@ -48,6 +48,7 @@ function startXvfb() {
   let errors = '';
   xvfb.stderr.on('data', (data) => { errors += data; });
   return new Promise((resolve, reject) => {
+    xvfb.once('error', reject);
     let number = '';
     xvfb.stdio[3].on('data', (data) => {
       number += data;
@@ -126,10 +127,7 @@ class Page {
 
   // Each command goes to this page's window.
   async command(method, where, body) {
-    if (this.browser.current !== this.handle) {
-      await this.browser.command('POST', '/window', { handle: this.handle });
-      this.browser.current = this.handle;
-    }
+    await this.browser.switchTo(this.handle);
     if (this.listeners && !this.collecting) {
       this.collecting = true;
       await this.evaluate(collectErrors);
@@ -149,7 +147,7 @@ class Page {
 
   goto(url) { return this.command('POST', '/url', { url }); }
   title() { return this.command('GET', '/title'); }
-  bringToFront() { return this.command('POST', '/window', { handle: this.handle }); }
+  bringToFront() { return this.browser.switchTo(this.handle); }
 
   // A function with its arguments, or an expression, run in the page; the
   // value comes back through JSON, as puppeteer's does.
@@ -233,18 +231,18 @@ class Page {
         if (wanted === event) listener(event === 'console' ? { type: () => 'error', text: () => text } : new Error(text));
     this.browser.pages.delete(this);
     await this.command('DELETE', '/window');
-    await this.browser.command('POST', '/window', { handle: this.browser.blank });
-    this.browser.current = this.browser.blank;
+    this.browser.current = null;
+    await this.browser.switchTo(this.browser.blank);
   }
 }
 
 // One session of the MiniBrowser; each page is a window of its own, and a
 // first blank one keeps the session while no page is open.
 export class WebKitBrowser {
-  static async launch({ env = {} } = {}) {
+  static async launch() {
     const browser = new WebKitBrowser();
     try {
-      await browser.start(env);
+      await browser.start();
     } catch (error) {
       await browser.close();
       throw error;
@@ -258,7 +256,7 @@ export class WebKitBrowser {
     this.log = '';
   }
 
-  async start(env) {
+  async start() {
     this.xvfb = await startXvfb();
     const port = await freePort();
     this.home = mkdtempSync(path.join(os.tmpdir(), 'lab3-webkit-'));
@@ -272,10 +270,11 @@ export class WebKitBrowser {
       stdio: ['ignore', 'pipe', 'pipe'],
       env: {
         ...process.env, DISPLAY: this.xvfb.display, WAYLAND_DISPLAY: '', HOME: this.home,
-        XDG_CONFIG_HOME: path.join(this.home, '.config'), XDG_RUNTIME_DIR: this.home, ...env,
+        XDG_CONFIG_HOME: path.join(this.home, '.config'), XDG_RUNTIME_DIR: this.home,
       },
     });
     for (const stream of [this.driver.stdout, this.driver.stderr]) stream.on('data', (data) => { this.log += data; });
+    this.driver.once('error', (error) => { this.log += String(error); });
     this.base = `http://127.0.0.1:${port}`;
     const deadline = Date.now() + kStartTimeoutMs;
     for (;;) {
@@ -286,9 +285,10 @@ export class WebKitBrowser {
       }
       await sleep(50);
     }
-    const session = await this.request('POST', '/session', {
-      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: kMiniBrowser, args: ['--automation', '--javascript-can-access-clipboard=true'] } } },
-    });
+    // The page may write and read the clipboard, as the other engines let it.
+    const args = ['--automation', '--javascript-can-access-clipboard=true'];
+    const session = await this.request('POST', '/session',
+      { capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: kMiniBrowser, args } } } });
     this.session = `/session/${session.sessionId}`;
     this.name = `${session.capabilities.browserName}/${session.capabilities.browserVersion}`;
     await this.command('POST', '/timeouts', { script: kScriptTimeoutMs });
@@ -311,12 +311,17 @@ export class WebKitBrowser {
 
   async version() { return this.name; }
 
+  async switchTo(handle) {
+    if (this.current === handle) return;
+    await this.command('POST', '/window', { handle });
+    this.current = handle;
+  }
+
   async newPage() {
     const { handle } = await this.command('POST', '/window/new', { type: 'window' });
     const page = new Page(this, handle);
     this.pages.add(page);
-    await page.bringToFront();
-    this.current = handle;
+    await this.switchTo(handle);
     return page;
   }
 
