@@ -106,7 +106,7 @@ web/node_modules/.package-lock.json: web/package-lock.json web/package.json | we
 # The download test reads the VCD back with sigrok-cli. The page's tests run
 # in three engines: Chromium (above), Firefox ESR (headless, over WebDriver
 # BiDi) and WebKitGTK (its WebDriver drives the MiniBrowser under Xvfb).
-WEB_TEST_PACKAGES := sigrok-cli firefox-esr webkit2gtk-driver xvfb xauth
+WEB_TEST_PACKAGES := sigrok-cli firefox-esr webkit2gtk-driver xvfb
 
 web-test-deps: web/node_modules/.package-lock.json
 	$(call install_missing,$(WEB_TEST_PACKAGES))

@@ -5,11 +5,18 @@
 // input goes through W3C actions, which WebKit dispatches as real events.
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:net';
-import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-const kMiniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+// Debian's MiniBrowser, in the library's folder under the machine's multiarch name.
+function miniBrowser() {
+  for (const arch of readdirSync('/usr/lib')) {
+    const file = path.join('/usr/lib', arch, 'webkit2gtk-4.1', 'MiniBrowser');
+    if (existsSync(file)) return file;
+  }
+  throw new Error('no MiniBrowser in /usr/lib/*/webkit2gtk-4.1 (Debian\'s webkit2gtk-driver installs it)');
+}
 const kStartTimeoutMs = 20000;
 const kScriptTimeoutMs = 120000;
 
@@ -288,7 +295,7 @@ export class WebKitBrowser {
     // The page may write and read the clipboard, as the other engines let it.
     const args = ['--automation', '--javascript-can-access-clipboard=true'];
     const session = await this.request('POST', '/session',
-      { capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: kMiniBrowser, args } } } });
+      { capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser(), args } } } });
     this.session = `/session/${session.sessionId}`;
     this.name = `${session.capabilities.browserName}/${session.capabilities.browserVersion}`;
     await this.command('POST', '/timeouts', { script: kScriptTimeoutMs });
