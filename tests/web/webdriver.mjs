@@ -265,7 +265,6 @@ export class WebKitBrowser {
 
   async start() {
     this.xvfb = await startXvfb();
-    const port = await freePort();
     this.home = mkdtempSync(path.join(os.tmpdir(), 'lab3-webkit-'));
     // Downloads go to the user's download folder, a link that each context
     // with a download folder of its own points there.
@@ -273,25 +272,9 @@ export class WebKitBrowser {
     this.downloads = path.join(this.home, 'downloads');
     writeFileSync(path.join(this.home, '.config', 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${this.downloads}"\n`);
     this.pointDownloads(path.join(this.home, 'nowhere'));
-    this.driver = spawn('WebKitWebDriver', [`--port=${port}`], {
-      stdio: ['ignore', 'pipe', 'pipe'],
-      env: {
-        ...process.env, DISPLAY: this.xvfb.display, WAYLAND_DISPLAY: '', HOME: this.home,
-        XDG_CONFIG_HOME: path.join(this.home, '.config'), XDG_RUNTIME_DIR: this.home,
-      },
-    });
-    for (const stream of [this.driver.stdout, this.driver.stderr]) stream.on('data', (data) => { this.log += data; });
-    this.driver.once('error', (error) => { this.log += String(error); });
-    this.base = `http://127.0.0.1:${port}`;
-    const deadline = Date.now() + kStartTimeoutMs;
-    for (;;) {
-      try {
-        if ((await this.request('GET', '/status')).ready) break;
-      } catch (error) {
-        if (Date.now() > deadline) throw new Error(`WebKitWebDriver did not start: ${error.message}\n${this.log}`);
-      }
-      await sleep(50);
-    }
+    // A port taken between the probe and the driver makes it exit: another.
+    for (let tries = 1; !(await this.startDriver(await freePort())); ++tries)
+      if (tries === 3) throw new Error(`WebKitWebDriver did not start:\n${this.log}`);
     // The page may write and read the clipboard, as the other engines let it.
     const args = ['--automation', '--javascript-can-access-clipboard=true'];
     const session = await this.request('POST', '/session',
@@ -301,6 +284,34 @@ export class WebKitBrowser {
     await this.command('POST', '/timeouts', { script: kScriptTimeoutMs });
     this.blank = await this.command('GET', '/window');
     this.current = this.blank;
+  }
+
+  // Whether the driver listens on the port.
+  async startDriver(port) {
+    const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+      stdio: ['ignore', 'pipe', 'pipe'],
+      env: {
+        ...process.env, DISPLAY: this.xvfb.display, WAYLAND_DISPLAY: '', HOME: this.home,
+        XDG_CONFIG_HOME: path.join(this.home, '.config'), XDG_RUNTIME_DIR: this.home,
+      },
+    });
+    this.driver = driver;
+    for (const stream of [driver.stdout, driver.stderr]) stream.on('data', (data) => { this.log += data; });
+    let exited = false;
+    driver.once('exit', () => { exited = true; });
+    driver.once('error', (error) => { this.log += `${error}\n`; });
+    this.base = `http://127.0.0.1:${port}`;
+    const deadline = Date.now() + kStartTimeoutMs;
+    while (!exited && Date.now() < deadline) {
+      try {
+        if ((await this.request('GET', '/status')).ready) return !exited;
+      } catch {
+        // Not listening yet.
+      }
+      await sleep(50);
+    }
+    driver.kill();
+    return false;
   }
 
   async request(method, where, body) {
