@@ -99,12 +99,14 @@ web: web-deps $(BUILD_WEB)/build.ninja
 	@echo "The page is in $(BUILD_WEB)/site: copy that folder to any static web server."
 
 # The browser tests' npm packages, exactly as locked (puppeteer-core, which
-# fetches no browser: the tests use Debian's chromium).
+# fetches no browser: the tests use Debian's chromium and firefox-esr).
 web/node_modules/.package-lock.json: web/package-lock.json web/package.json | web-deps
 	cd web && npm ci --no-audit --no-fund
 
-# The download test reads the VCD back with sigrok-cli.
-WEB_TEST_PACKAGES := sigrok-cli
+# The download test reads the VCD back with sigrok-cli. The page's tests run
+# in three engines: Chromium (above), Firefox ESR (headless, over WebDriver
+# BiDi) and WebKitGTK (its WebDriver drives the MiniBrowser under Xvfb).
+WEB_TEST_PACKAGES := sigrok-cli firefox-esr webkit2gtk-driver xvfb
 
 web-test-deps: web/node_modules/.package-lock.json
 	$(call install_missing,$(WEB_TEST_PACKAGES))

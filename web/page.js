@@ -192,6 +192,12 @@ function clockBar(lab3) {
   return show;
 }
 
+// WebKitGTK names Shift+Tab's key (X's ISO_Left_Tab) "Unidentified"; its
+// code still says Tab.
+function keyName(event) {
+  return event.key === 'Unidentified' && event.code === 'Tab' ? 'Tab' : event.key;
+}
+
 function arrowUnder(arrows, x, y) {
   for (const [name, e] of Object.entries(arrows)) {
     const r = e.getBoundingClientRect();
@@ -389,7 +395,7 @@ createLab3().then(async (lab3) => {
   root.addEventListener('keydown', (event) => {
     if (event.target === speed) tellWhole();
     const handled = lab3.key({
-      key: event.key, shift: event.shiftKey, ctrl: event.ctrlKey, alt: event.altKey, meta: event.metaKey,
+      key: keyName(event), shift: event.shiftKey, ctrl: event.ctrlKey, alt: event.altKey, meta: event.metaKey,
       boxCanUndo: document.queryCommandEnabled('undo') && speed.value !== replacedWith,
     });
     if (handled) event.preventDefault();

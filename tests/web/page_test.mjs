@@ -1,9 +1,9 @@
-// The browser page in headless Chromium, driven with real input events
-// (puppeteer's mouse and keyboard) and read back from the page and the screen.
-// Usage: node page_test.mjs SITE_DIR
+// The browser page in one browser engine, driven with real input events
+// (puppeteer's mouse and keyboard, or W3C actions in WebKitGTK) and read
+// back from the page and the screen. The same tests run in each engine.
+// Usage: node page_test.mjs SITE_DIR [chromium|firefox|webkit]
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import os from 'node:os';
@@ -11,17 +11,16 @@ import { fileURLToPath } from 'node:url';
 import path from 'node:path';
 import { startServer } from '../../web/serve.mjs';
 import * as probes from './pageprobes.mjs';
+import { allowClipboard, launch } from './engines.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '..', '..');
-const require = createRequire(path.join(repo, 'web', 'package.json'));
-const puppeteer = require('puppeteer-core');
 const cases = JSON.parse(readFileSync(path.join(repo, 'tests', 'shared', 'speedfield_cases.json'), 'utf8'));
 // Each slot's visible ink in each state, as the desktop's end-to-end helper computes it.
 const slotInk = JSON.parse(readFileSync(path.join(repo, 'tests', 'shared', 'slot_ink.json'), 'utf8'));
 
 const site = process.argv[2];
-const kChromium = process.env.LAB3_CHROMIUM || '/usr/bin/chromium';
+const engine = process.argv[3] || 'chromium';
 const kSilver = [192, 192, 192];
 const kBlackPictures = {
   m: 'm_black', m1: 'm1_black', circle: 'black_circle', arow_l: 'arow_black_l', arow_r: 'arow_black_r',
@@ -33,9 +32,8 @@ let page;
 
 before(async () => {
   server = await startServer(site);
-  const args = ['--force-device-scale-factor=1', '--disable-gpu'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: kChromium, headless: true, args });
+  browser = await launch(engine);
+  console.log(`# ${engine}: ${await browser.version()}`);
 });
 
 after(async () => {
@@ -49,6 +47,8 @@ async function openPage(context = browser) {
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
   await page.goto(server.url, { waitUntil: 'load' });
   await page.waitForSelector('body[data-ready="true"]', { timeout: 20000 });
+  // Firefox gives keys only to the tab it has focused.
+  await page.bringToFront();
   return page;
 }
 
@@ -108,25 +108,29 @@ async function pixel(x, y) {
   }, png);
 }
 
+// Large arrays cross from the page as JSON text: WebDriver BiDi sends each
+// number of an array as an object of its own, a hundred times slower.
+const evaluateJson = async (fn, ...args) => JSON.parse(await page.evaluate(fn, ...args));
+
 // A rectangle of the screen as RGBA bytes.
 async function screen(x, y, width, height) {
   const png = await page.screenshot({ clip: { x, y, width, height }, encoding: 'base64' });
-  return page.evaluate(async (data, w, h) => {
+  return evaluateJson(async (data, w, h) => {
     const image = new Image();
     image.src = 'data:image/png;base64,' + data;
     await image.decode();
     const context = new OffscreenCanvas(w, h).getContext('2d');
     context.drawImage(image, 0, 0);
-    return [...context.getImageData(0, 0, w, h).data];
+    return JSON.stringify([...context.getImageData(0, 0, w, h).data]);
   }, png, width, height);
 }
 
 // The core's own buffer of a picture, from a second instance of the module.
 async function corePicture(name) {
-  return page.evaluate(async (picture) => {
+  return evaluateJson(async (picture) => {
     window.lab3Core ??= await createLab3();
     const image = window.lab3Core.picture(picture);
-    return { width: image.width, height: image.height, rgba: [...image.rgba] };
+    return JSON.stringify({ width: image.width, height: image.height, rgba: [...image.rgba] });
   }, name);
 }
 
@@ -140,21 +144,24 @@ async function assertSlotsOnScreen() {
     const width = Math.min(box.width, core.width);
     const height = Math.min(box.height, core.height);
     const onScreen = await screen(box.x, box.y, width, height);
-    // Where a block's edge lies over the slot the block shows, as on the desktop.
-    const uncovered = await page.evaluate((id, w, h) => {
+    // The pixels that differ from the core's, channel by channel.
+    const differs = [];
+    for (let y = 0; y < height; ++y)
+      for (let x = 0; x < width; ++x) {
+        let channels = 0;
+        for (let c = 0; c < 4; ++c)
+          if (onScreen[(y * width + x) * 4 + c] !== core.rgba[(y * core.width + x) * 4 + c]) ++channels;
+        if (channels) differs.push([x, y, channels]);
+      }
+    // Where a block's edge lies over the slot the block shows, as on the
+    // desktop: only those of the differing pixels that no element covers
+    // count (hit-testing every pixel of the largest slot takes seconds).
+    const differing = await page.evaluate((id, points) => {
       const canvas = document.getElementById(id);
       const r = canvas.getBoundingClientRect();
-      const out = [];
-      for (let y = 0; y < h; ++y)
-        for (let x = 0; x < w; ++x) out.push(document.elementFromPoint(r.left + x + 0.5, r.top + y + 0.5) === canvas);
-      return out;
-    }, picture, width, height);
-    let differing = 0;
-    for (let y = 0; y < height; ++y)
-      for (let x = 0; x < width; ++x)
-        for (let c = 0; c < 4; ++c)
-          if (uncovered[y * width + x] && onScreen[(y * width + x) * 4 + c] !== core.rgba[(y * core.width + x) * 4 + c])
-            ++differing;
+      return JSON.parse(points).filter(([x, y]) => document.elementFromPoint(r.left + x + 0.5, r.top + y + 0.5) === canvas)
+        .reduce((sum, [, , channels]) => sum + channels, 0);
+    }, picture, JSON.stringify(differs));
     assert.equal(onScreen.length, width * height * 4, picture);
     assert.equal(differing, 0, `${picture} differs from the core's buffer on screen`);
   }
@@ -317,7 +324,7 @@ test('a keyboard-only run: Tab, Tab, type, Tab, Enter', async () => {
   assert.equal((await states()).circle, 'green_circle');
   await page.waitForFunction(shown('red_circle'), { timeout: 5000 });
   await page.keyboard.press('Tab');
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   assert.deepEqual(await states(), kBlackPictures);
   await page.close();
 });
@@ -384,7 +391,7 @@ test('the key filter: the shared cases', async () => {
   for (const press of cases.keys.presses) {
     const before = await fieldText();
     const beepsBefore = await beeps();
-    await page.keyboard.press(press.key === ' ' ? 'Space' : press.key);
+    await page.keyboard.press(press.key);
     const expected = press.accepted ? before + press.key : before;
     assert.equal(await fieldText(), expected, JSON.stringify(press.key));
     assert.equal(await beeps(), beepsBefore + (press.accepted ? 0 : 1), JSON.stringify(press.key));
@@ -663,8 +670,7 @@ test('the downloads: the same run as VCD, CSV and SVG, and the VCD read by sigro
 // A page whose clipboard the test may write and the page read.
 async function clipboardContext() {
   const context = await browser.createBrowserContext();
-  await context.overridePermissions(server.url.replace(/\/$/, ''),
-    ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  await allowClipboard(engine, context, server.url.replace(/\/$/, ''));
   return context;
 }
 
@@ -795,13 +801,18 @@ async function longPaste(context, bytes) {
   return run;
 }
 
+// WebKitGTK reads the clipboard anew at each getData: the page's listener,
+// asking for the text after the mark did, reads all of it once more, so the
+// page's own share of the paste's turn cannot be told from the browser's.
+const kPasteTurnSplits = engine !== 'webkit';
+
 test('a real Ctrl+V of 10 MB into the running page: no event waits long, the text is the core\'s, typing after it is instant', async () => {
   const kBytes = 10 * 1000 * 1000;
   const context = await clipboardContext();
   try {
     const runs = [];
     const allowed = (run) => kGapGoalMs + Math.max(0, run.before - kQuietRunningGapMs);
-    const late = (run) => run.handled > allowed(run) || run.longestElse > allowed(run) ||
+    const late = (run) => (kPasteTurnSplits && run.handled > allowed(run)) || run.longestElse > allowed(run) ||
       run.worstHalf > 30 + allowed(run) - kGapGoalMs;
     // A run that waited long is run once more: on a busy machine both do.
     do {
@@ -820,7 +831,9 @@ test('a real Ctrl+V of 10 MB into the running page: no event waits long, the tex
     for (const r of runs) assert.deepEqual(r.errors, []);
     // The browser reads the clipboard in the paste's own turn, which no page
     // can shorten: what the page adds to that turn keeps the goal.
-    assert.ok(run.handled <= allowed(run), report);
+    if (kPasteTurnSplits) assert.ok(run.handled <= allowed(run), report);
+    else console.log(`# ${engine}: the page's listeners' share of the paste's turn is not checked: ` +
+      'the engine reads the whole clipboard again when they ask for the text');
     assert.ok(run.longestElse <= allowed(run), report);
     assert.ok(run.worstHalf <= 30 + allowed(run) - kGapGoalMs, report);
     assert.equal(run.probe.value, 300);

@@ -12,21 +12,18 @@
 //
 // Usage: node scenarios_test.mjs SITE_DIR LAB3_TRACE WORKDIR [PYTHON3]
 // LAB3_TRACE is a native build's lab3-trace: the web build makes none.
-import { createRequire } from 'node:module';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
 import { startServer } from '../../web/serve.mjs';
+import { launch } from './engines.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '..', '..');
-const require = createRequire(path.join(repo, 'web', 'package.json'));
-const puppeteer = require('puppeteer-core');
 
 const [site, lab3Trace, workdir, python = 'python3'] = process.argv.slice(2);
-const kChromium = process.env.LAB3_CHROMIUM || '/usr/bin/chromium';
 const kTable = path.join(repo, 'tests', 'shared', 'scenarios.json');
 const kScenariosPy = path.join(repo, 'tests', 'shared', 'scenarios.py');
 const kTolerance = Number(process.env.LAB3_E2E_TOLERANCE_MS || 50);
@@ -251,9 +248,7 @@ async function main() {
   const scenarios = JSON.parse(readFileSync(kTable, 'utf8')).scenarios;
   console.log(`tolerance ${kTolerance} ms`);
   const server = await startServer(site);
-  const args = ['--force-device-scale-factor=1', '--disable-gpu'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: kChromium, headless: true, args });
+  const browser = await launch('chromium');
   const results = [];
   try {
     for (const scenario of scenarios) results.push(await check(browser, server, scenario));
