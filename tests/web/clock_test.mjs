@@ -5,19 +5,11 @@
 // Usage: node clock_test.mjs SITE_DIR
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
-import { fileURLToPath } from 'node:url';
-import path from 'node:path';
 import { startServer } from '../../web/serve.mjs';
+import { launch } from './engines.mjs';
 import { pause } from './pageprobes.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '..', '..');
-const require = createRequire(path.join(repo, 'web', 'package.json'));
-const puppeteer = require('puppeteer-core');
-
 const site = process.argv[2];
-const kChromium = process.env.LAB3_CHROMIUM || '/usr/bin/chromium';
 const kTolerance = Number(process.env.LAB3_E2E_TOLERANCE_MS || 50);
 const kStartDelay = 400;
 const kHalf = 400;
@@ -29,9 +21,7 @@ let page;
 
 before(async () => {
   server = await startServer(site);
-  const args = ['--force-device-scale-factor=1', '--disable-gpu'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: kChromium, headless: true, args });
+  browser = await launch('chromium');
 });
 
 after(async () => {
