@@ -19,10 +19,25 @@ struct PageComponent {
     // order, then the windowed ones above them, as the desktop paints them.
     int stacking;
     Control control;
+    // What a screen reader calls it where its own text does not say: a
+    // block its title, the speed field its caption; empty for the rest.
+    std::string_view spokenName;
+};
+
+// One indicator as the page offers it to screen readers: a single object
+// over its pictures' shared slot, which tells its state.
+struct PageIndicator {
+    Indicator indicator;
+    const ComponentRecord *slot; // a picture of it: the parent and the place
+    Rect rect;
+    // Its picture painted last: the object follows it, so that it is read
+    // where its pictures are.
+    std::string_view after;
 };
 
 // Every shown component in creation order; timers place nothing and are
 // left out.
 std::vector<PageComponent> pageComponents();
+std::vector<PageIndicator> pageIndicators();
 
 } // namespace lab3
