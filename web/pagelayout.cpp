@@ -36,13 +36,12 @@ std::vector<PageIndicator> pageIndicators()
     const std::vector<PageComponent> components = pageComponents();
     std::vector<PageIndicator> indicators;
     for (const Indicator indicator : kIndicators) {
-        const ComponentRecord &slot = slotRecord(indicator);
         const PageComponent *last = nullptr;
         for (const Picture picture : pictures(indicator))
             for (const PageComponent &component : components)
                 if (component.record->name == name(picture) && (!last || component.stacking > last->stacking))
                     last = &component;
-        indicators.push_back({indicator, &slot, windowRect(slot), last->record->name});
+        indicators.push_back({indicator, last->record->name});
     }
     return indicators;
 }

@@ -24,14 +24,12 @@ struct PageComponent {
     std::string_view spokenName;
 };
 
-// One indicator as the page offers it to screen readers: a single object
-// over its pictures' shared slot, which tells its state.
+// One indicator as the page offers it to screen readers: a single object,
+// which tells its state, over the slot its pictures share.
 struct PageIndicator {
     Indicator indicator;
-    const ComponentRecord *slot; // a picture of it: the parent and the place
-    Rect rect;
-    // Its picture painted last: the object follows it, so that it is read
-    // where its pictures are.
+    // Its picture painted last: the object takes its place and follows it,
+    // so that it is read where its pictures are.
     std::string_view after;
 };
 

@@ -33,35 +33,30 @@ std::string ignored(std::string_view name, std::string_view takes, std::string_v
 
 } // namespace
 
-PageOptions readPageOptions(std::span<const QueryParameter> query)
+std::optional<std::string> PageOptions::take(std::string_view name, std::string_view value)
 {
-    PageOptions options;
-    for (const auto &[name, value] : query) {
-        if (name == "speed") {
-            // The field reads it when it gets it; only a text it reads as a
-            // number is worth putting there.
-            if (parseSpeedText(value))
-                options.speedText = value;
-            else
-                options.warnings.push_back(ignored(name, "a number as the speed field reads it", value));
-        } else if (name == "palette") {
-            if (const NamedPalette *palette = paletteNamed(value))
-                options.palette = palette;
-            else
-                options.warnings.push_back(ignored(name, paletteChoices(), value));
-        } else if (name == "zoom") {
-            if (const auto zoom = zoomNamed(value))
-                options.zoom = *zoom;
-            else
-                options.warnings.push_back(ignored(name, zoomChoices(), value));
-        } else if (name == "embed") {
-            if (value == "1" || value == "0")
-                options.embed = value == "1";
-            else
-                options.warnings.push_back(ignored(name, "1 or 0", value));
-        }
+    if (name == "speed") {
+        // The field reads it when it gets it; only a text it reads as a
+        // number is worth putting there.
+        if (!parseSpeedText(value))
+            return ignored(name, "a number as the speed field reads it", value);
+        speedText = std::string(value);
+    } else if (name == "palette") {
+        const NamedPalette *named = paletteNamed(value);
+        if (!named)
+            return ignored(name, paletteChoices(), value);
+        palette = named;
+    } else if (name == "zoom") {
+        const std::optional<int> factor = zoomNamed(value);
+        if (!factor)
+            return ignored(name, zoomChoices(), value);
+        zoom = *factor;
+    } else if (name == "embed") {
+        if (value != "1" && value != "0")
+            return ignored(name, "1 or 0", value);
+        embed = value == "1";
     }
-    return options;
+    return std::nullopt;
 }
 
 } // namespace lab3

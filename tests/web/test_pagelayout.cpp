@@ -87,8 +87,8 @@ TEST(PageLayout, BlocksAndTheFieldAreSpokenByTheirCaptions)
     EXPECT_EQ(spoken, expected);
 }
 
-// Each indicator's object lies over its slot, right after the last painted
-// of its pictures.
+// Each indicator's object follows the last painted of its pictures, which
+// share its slot.
 TEST(PageLayout, EachIndicatorFollowsItsLastPaintedPicture)
 {
     const std::vector<PageComponent> components = pageComponents();
@@ -103,8 +103,6 @@ TEST(PageLayout, EachIndicatorFollowsItsLastPaintedPicture)
         const PageIndicator &shown = indicators[i];
         SCOPED_TRACE(std::string(name(shown.indicator)));
         EXPECT_EQ(shown.indicator, kIndicators[i]);
-        EXPECT_EQ(shown.slot, &slotRecord(shown.indicator));
-        EXPECT_EQ(shown.rect, windowRect(slotRecord(shown.indicator)));
         std::vector<std::string_view> own;
         for (const Picture picture : pictures(shown.indicator))
             own.push_back(name(picture));

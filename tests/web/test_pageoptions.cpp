@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace lab3;
@@ -14,7 +15,7 @@ namespace {
 
 struct OptionsCase {
     const char *what;
-    std::vector<QueryParameter> query;
+    std::vector<std::pair<std::string, std::string>> query;
     std::optional<std::string> speedText;
     const SchematicColours *colours;
     int zoom;
@@ -76,12 +77,16 @@ TEST(PageOptions, TakesWhatTheCoreReadsAndNamesTheRest)
 {
     for (const OptionsCase &c : kCases) {
         SCOPED_TRACE(c.what);
-        const PageOptions options = readPageOptions(c.query);
+        PageOptions options;
+        std::vector<std::string> warnings;
+        for (const auto &[name, value] : c.query)
+            if (const std::optional<std::string> warning = options.take(name, value))
+                warnings.push_back(*warning);
         EXPECT_EQ(options.speedText, c.speedText);
         ASSERT_NE(options.palette, nullptr);
         EXPECT_EQ(&options.palette->colours, c.colours);
         EXPECT_EQ(options.zoom, c.zoom);
         EXPECT_EQ(options.embed, c.embed);
-        EXPECT_EQ(options.warnings, c.warnings);
+        EXPECT_EQ(warnings, c.warnings);
     }
 }
