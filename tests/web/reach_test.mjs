@@ -217,6 +217,11 @@ test('a long press opens no menu on the schematic and a double tap zooms nothing
   await page.touchscreen.tap(x, y);
   await pause(500);
   assert.equal(await page.evaluate(() => visualViewport.scale), 1);
+  // A finger pans the window but does not zoom it by a double tap, and a
+  // finger on an arrow is the arrow's alone.
+  assert.deepEqual(await page.evaluate(() => ['window', 'arrows', 'speed']
+    .map((id) => getComputedStyle(document.getElementById(id)).touchAction)),
+  ['manipulation', 'none', 'auto']);
   // Headless Chromium opens no menu on a long touch; whatever it sends must be refused.
   for (const [target, refused] of await page.evaluate(() => window.lab3Menus)) assert.ok(refused, target);
   await page.close();
