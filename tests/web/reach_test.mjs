@@ -429,6 +429,13 @@ test('installable and offline: the second visit works with the network gone, a n
     await ready(first, url);
     assert.equal(await first.evaluate(() => document.querySelector('link[rel="manifest"]').href), url + 'manifest.webmanifest');
     await until('the worker to take the page', () => first.evaluate(() => navigator.serviceWorker.controller !== null));
+    // Chromium finds the page installable and its manifest without fault;
+    // only the test's own context, a private one, installs nothing.
+    const cdp = await first.createCDPSession();
+    assert.deepEqual((await cdp.send('Page.getAppManifest')).errors, []);
+    assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors
+      .filter((error) => error.errorId !== 'in-incognito'), []);
+    await cdp.detach();
     const version = readFileSync(path.join(dir, 'sw.js'), 'utf8').match(/'lab3-([0-9a-f]{16})'/)[1];
     assert.deepEqual(await cacheNames(first), [`lab3-${version}`]);
 
