@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "schematic/viewoptions.h"
+
 #include <QCommandLineParser>
 
 #include <cstdio>
@@ -10,31 +12,14 @@ namespace {
 
 constexpr auto kProgram = "lab3";
 
-struct PaletteName {
-    const char *name;
-    CommandLine::Palette palette;
-};
-constexpr PaletteName kPaletteNames[] = {
-    {"default", CommandLine::Palette::standard},
-    {"safe", CommandLine::Palette::safe},
-};
-
-std::optional<int> zoomFrom(const QString &text)
-{
-    bool ok = false;
-    const int zoom = text.toInt(&ok);
-    if (!ok || text.trimmed() != text || text.startsWith(u'+') || zoom < CommandLine::kMinZoom
-        || zoom > CommandLine::kMaxZoom)
-        return std::nullopt;
-    return zoom;
-}
+std::optional<int> zoomFrom(const QString &text) { return zoomNamed(text.toStdString()); }
 
 std::optional<CommandLine::Palette> paletteFrom(const QString &text)
 {
-    for (const PaletteName &entry : kPaletteNames)
-        if (text == QLatin1String(entry.name))
-            return entry.palette;
-    return std::nullopt;
+    const NamedPalette *named = paletteNamed(text.toStdString());
+    if (!named)
+        return std::nullopt;
+    return &named->colours == &kColourSafeColours ? CommandLine::Palette::safe : CommandLine::Palette::standard;
 }
 
 CommandLine failure(const QString &text)
@@ -137,7 +122,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
         const QString value = parser.values(palette).constLast();
         const std::optional<CommandLine::Palette> named = paletteFrom(value);
         if (!named)
-            return failure(QStringLiteral("--palette takes 'default' or 'safe', not '%1'").arg(value));
+            return failure(
+                QStringLiteral("--palette takes %1, not '%2'").arg(QString::fromStdString(paletteChoices()), value));
         result.palette = *named;
     }
     result.diagram = parser.isSet(diagram);

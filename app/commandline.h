@@ -1,5 +1,6 @@
 #pragma once
 
+#include "schematic/viewoptions.h"
 #include "trace/formats.h"
 
 #include <QString>
@@ -16,8 +17,8 @@ struct CommandLine {
     static constexpr int kExitBadOption = 2;
 
     // --zoom N: the whole window N times larger, in whole device pixels.
-    static constexpr int kMinZoom = 1;
-    static constexpr int kMaxZoom = 4;
+    static constexpr int kMinZoom = lab3::kMinZoom;
+    static constexpr int kMaxZoom = lab3::kMaxZoom;
 
     enum class Action { run, help, version, fail };
     // --palette default|safe: the schematic's colours as designed, or the

@@ -80,6 +80,14 @@ Rect windowRect(const ComponentRecord &record)
 
 const ComponentRecord &slotRecord(Indicator indicator) { return named(name(pictures(indicator).front())); }
 
+std::string_view firstCaption(std::string_view parent)
+{
+    const auto label = std::find_if(kComponents.begin(), kComponents.end(), [parent](const ComponentRecord &r) {
+        return r.parent == parent && r.kind == ComponentKind::Label;
+    });
+    return label == kComponents.end() ? std::string_view() : label->caption;
+}
+
 bool isWindowed(ComponentKind kind)
 {
     return kind == ComponentKind::Panel || kind == ComponentKind::PushButton || kind == ComponentKind::SpinEdit;

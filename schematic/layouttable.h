@@ -87,6 +87,11 @@ Rect windowRect(const ComponentRecord &record);
 // slot, its parent the control the slot lies on.
 const ComponentRecord &slotRecord(Indicator indicator);
 
+// The caption a container is known by, as screen readers name a block and the
+// field in it: the first label among its children, in creation order; empty
+// when it holds none.
+std::string_view firstCaption(std::string_view parent);
+
 // Panels, push buttons and the speed field are child windows; labels and
 // pictures are painted on their parent; timers are not shown at all.
 bool isWindowed(ComponentKind kind);

@@ -132,6 +132,13 @@ std::int32_t readValue(std::string_view text, const SpeedFieldSettings &settings
     return boundCheck(parseSpeedText(text).value_or(settings.minValue), settings);
 }
 
+ValueRange valueRange(const SpeedFieldSettings &settings)
+{
+    if (settings.minValue == settings.maxValue)
+        return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+    return {settings.minValue, settings.maxValue};
+}
+
 std::string formatSpeed(std::int32_t value)
 {
     return std::to_string(value);

@@ -37,6 +37,14 @@ std::optional<std::int32_t> parseSpeedText(std::string_view text);
 // Clamps to [minValue, maxValue], but only when the two differ.
 std::int32_t boundCheck(std::int32_t value, const SpeedFieldSettings &settings);
 
+// The numbers the field can hold, as an assistive tool states its range: its
+// bounds, or the whole int32 range when it has none.
+struct ValueRange {
+    std::int32_t lowest;
+    std::int32_t highest;
+};
+ValueRange valueRange(const SpeedFieldSettings &settings);
+
 // The field's Value: the text's number, or minValue when it is unreadable,
 // after the bound check.
 std::int32_t readValue(std::string_view text, const SpeedFieldSettings &settings);

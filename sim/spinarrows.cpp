@@ -73,4 +73,17 @@ void SpinArrows::repeatTick()
     }
 }
 
+std::string_view spokenName(SpinArrows::Arrow arrow)
+{
+    switch (arrow) {
+    case SpinArrows::Arrow::up:
+        return "Increase";
+    case SpinArrows::Arrow::down:
+        return "Decrease";
+    case SpinArrows::Arrow::none:
+        break;
+    }
+    return {};
+}
+
 } // namespace lab3

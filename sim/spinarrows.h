@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace lab3 {
 
@@ -52,5 +53,9 @@ private:
     Arrow pressed_ = Arrow::none;
     bool pointerOnPressed_ = false;
 };
+
+// The arrows in a user's words, as screen readers name a spin button's
+// actions: "Increase", "Decrease"; none has none.
+std::string_view spokenName(SpinArrows::Arrow arrow);
 
 } // namespace lab3

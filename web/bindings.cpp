@@ -9,7 +9,9 @@
 #include "web/domnames.h"
 #include "web/emscriptentimeouts.h"
 #include "web/pagelayout.h"
+#include "web/pageoptions.h"
 #include "web/pagesession.h"
+#include "web/spokenstates.h"
 #include "web/textinbox.h"
 
 #include <emscripten/bind.h>
@@ -21,9 +23,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace lab3;
@@ -37,7 +41,11 @@ class JsListener final : public FormListener {
 public:
     explicit JsListener(val page) : page_(std::move(page)) {}
 
-    // Only the pictures one handler changed.
+    // The form whose field this listener reads, once both are made.
+    void read(const FormSession &form) { form_ = &form; }
+
+    // Only the pictures one handler changed, then each indicator it changed,
+    // once, with its new state in words.
     void picturesChanged(std::span<const PictureChange> changed) override
     {
         val changes = val::array();
@@ -48,6 +56,18 @@ public:
             changes.call<void>("push", item);
         }
         page_.call<void>("repaint", changes);
+        for (const SpokenState &state : spoken_.take())
+            page_.call<void>("indicatorChanged", std::string(name(state.indicator)), std::string(state.state));
+    }
+    void indicatorChanged(Indicator indicator, std::optional<State>, State after) override
+    {
+        spoken_.changed(indicator, after);
+    }
+    // The field's number and range, for its spin button.
+    void fieldChanged() override
+    {
+        if (form_)
+            page_.call<void>("fieldChanged", fieldValue(*form_));
     }
     // The box's whole text or a window of a long one: never more than a few
     // kilobytes.
@@ -73,14 +93,27 @@ public:
     void traceChanged() override { page_.call<void>("traceChanged"); }
     void clockChanged() override { page_.call<void>("clockChanged"); }
 
+    static val fieldValue(const FormSession &form)
+    {
+        const ValueRange range = valueRange(form.field().settings());
+        val value = val::object();
+        value.set("now", form.field().value());
+        value.set("min", range.lowest);
+        value.set("max", range.highest);
+        return value;
+    }
+
 private:
     val page_;
+    const FormSession *form_ = nullptr;
+    SpokenStates spoken_;
 };
 
 struct Window {
     Window(val page, char32_t decimalSeparator)
         : page(std::move(page)), session(timeouts, this->page, decimalSeparator)
     {
+        this->page.read(app);
     }
     EmscriptenTimeouts timeouts;
     JsListener page;
@@ -93,12 +126,30 @@ struct Window {
 };
 
 std::unique_ptr<Window> window;
+// What the page's address asked for, read before the window is built.
+PageOptions options;
+
+// One parameter of the page's address, as decoded: the palette of the
+// pictures drawn from now on and the field's first text are kept here. Empty,
+// or the warning that names a value not taken.
+std::string pageOption(const std::string &name, const std::string &value)
+{
+    return options.take(name, value).value_or(std::string());
+}
+int pageZoom() { return options.zoom; }
+bool pageEmbedded() { return options.embed; }
 
 // `decimalSeparator` is the code point of the regional settings' separator.
+// The address's speed text goes into the field as a text set from outside,
+// which the field reads as it reads any text.
 void init(val page, int decimalSeparator)
 {
     window = std::make_unique<Window>(std::move(page), static_cast<char32_t>(decimalSeparator));
+    if (options.speedText)
+        window->app.fieldEdited(*options.speedText, utf16Length(*options.speedText), false);
 }
+
+val fieldValue() { return JsListener::fieldValue(window->app); }
 
 void click(const std::string &control) { window->app.click(controlNamed(control)); }
 
@@ -151,6 +202,13 @@ void arrowPress(const std::string &at) { window->app.arrowPress(arrowNamed(at));
 void arrowMove(const std::string &at) { window->app.arrowMove(arrowNamed(at)); }
 void arrowRelease(const std::string &at) { window->app.arrowRelease(arrowNamed(at)); }
 bool arrowSunken(const std::string &arrow) { return window->app.arrows().sunken(arrowNamed(arrow)); }
+// An arrow clicked by an assistive tool, which presses no pointer: one step.
+void stepField(const std::string &arrow)
+{
+    const SpinArrows::Arrow at = arrowNamed(arrow);
+    if (at != SpinArrows::Arrow::none)
+        window->app.stepField(at == SpinArrows::Arrow::up ? StepDirection::Up : StepDirection::Down);
+}
 
 // The lab clock: how it runs, in the words the page shows and reads out.
 val clockState()
@@ -314,13 +372,28 @@ val layout()
         item.set("windowed", component.windowed);
         item.set("stacking", component.stacking);
         item.set("control", std::string(controlName(component.control)));
+        item.set("spokenName", std::string(component.spokenName));
         components.call<void>("push", item);
     }
+    // One object per indicator for screen readers, beside its pictures.
+    val indicators = val::array();
+    for (const PageIndicator &indicator : pageIndicators()) {
+        val item = val::object();
+        item.set("indicator", std::string(name(indicator.indicator)));
+        item.set("spokenName", std::string(spokenName(indicator.indicator)));
+        item.set("after", std::string(indicator.after));
+        indicators.call<void>("push", item);
+    }
+    val arrows = val::object();
+    for (const SpinArrows::Arrow arrow : {SpinArrows::Arrow::up, SpinArrows::Arrow::down})
+        arrows.set(std::string(arrow == SpinArrows::Arrow::up ? "up" : "down"), std::string(spokenName(arrow)));
     val result = val::object();
     result.set("caption", std::string(windowRecord().caption));
     result.set("width", clientSize().width);
     result.set("height", clientSize().height);
     result.set("components", components);
+    result.set("indicators", indicators);
+    result.set("arrows", arrows);
     return result;
 }
 
@@ -331,14 +404,20 @@ struct RgbaPicture {
     std::vector<std::uint8_t> bytes;
 };
 
-// Drawn once by the core and kept for the page's lifetime.
+using RgbaPictures = std::array<RgbaPicture, kPictureCount>;
+
+// Drawn once by the core in the palette asked for and kept for the page's
+// lifetime.
 const RgbaPicture &rgbaOf(Picture picture)
 {
-    static const auto pictures = [] {
-        std::array<RgbaPicture, kPictureCount> out;
+    static std::vector<std::pair<const NamedPalette *, std::unique_ptr<RgbaPictures>>> drawn;
+    const NamedPalette *palette = options.palette;
+    auto it = std::find_if(drawn.begin(), drawn.end(), [palette](const auto &entry) { return entry.first == palette; });
+    if (it == drawn.end()) {
+        auto out = std::make_unique<RgbaPictures>();
         for (std::size_t i = 0; i < kPictureCount; ++i) {
-            const PixelBuffer buffer = drawPicture(static_cast<Picture>(i));
-            RgbaPicture &rgba = out[i];
+            const PixelBuffer buffer = drawPicture(static_cast<Picture>(i), palette->colours);
+            RgbaPicture &rgba = (*out)[i];
             rgba.width = buffer.width();
             rgba.height = buffer.height();
             rgba.bytes.reserve(std::size_t(buffer.width()) * std::size_t(buffer.height()) * 4);
@@ -350,9 +429,10 @@ const RgbaPicture &rgbaOf(Picture picture)
                                        std::uint8_t(blueOf(colour)), std::uint8_t(colour >> 24)});
                 }
         }
-        return out;
-    }();
-    return pictures[static_cast<std::size_t>(picture)];
+        drawn.emplace_back(palette, std::move(out));
+        it = std::prev(drawn.end());
+    }
+    return (*it->second)[static_cast<std::size_t>(picture)];
 }
 
 // One picture by its control's name: its natural size and a view of its
@@ -377,7 +457,11 @@ val picture(const std::string &pictureName)
 
 EMSCRIPTEN_BINDINGS(lab3)
 {
+    emscripten::function("pageOption", &pageOption);
+    emscripten::function("pageZoom", &pageZoom);
+    emscripten::function("pageEmbedded", &pageEmbedded);
     emscripten::function("init", &init);
+    emscripten::function("fieldValue", &fieldValue);
     emscripten::function("click", &click);
     emscripten::function("key", &key);
     emscripten::function("focusTaken", &focusTaken);
@@ -393,6 +477,7 @@ EMSCRIPTEN_BINDINGS(lab3)
     emscripten::function("arrowMove", &arrowMove);
     emscripten::function("arrowRelease", &arrowRelease);
     emscripten::function("arrowSunken", &arrowSunken);
+    emscripten::function("stepField", &stepField);
     emscripten::function("liveDiagram", &liveDiagram);
     emscripten::function("traceFile", &traceFile);
     emscripten::function("traceFormats", &formatTable);

@@ -27,7 +27,9 @@ function panel(rect) {
   return e;
 }
 
-function spinEdit(rect) {
+// The speed field: a spin button named by its caption, its arrows buttons
+// named by their steps (English words, as screen readers name the steps).
+function spinEdit(rect, name, arrowNames) {
   const e = element('div', 'spin font-window', rect);
   const input = element('input');
   input.id = 'speed';
@@ -36,12 +38,21 @@ function spinEdit(rect) {
   input.spellcheck = false;
   input.value = '';
   input.style.right = '15px';
+  input.setAttribute('role', 'spinbutton');
+  input.setAttribute('aria-label', name);
   const arrows = element('div', 'arrows');
   arrows.id = 'arrows';
   for (const [id, glyph] of [['up', '\u25b2'], ['down', '\u25bc']]) {
     const arrow = element('span');
     arrow.id = id;
-    arrow.textContent = glyph;
+    // The glyph is the picture; the name says what it does.
+    const picture = document.createElement('span');
+    picture.setAttribute('aria-hidden', 'true');
+    picture.textContent = glyph;
+    arrow.append(picture);
+    arrow.setAttribute('role', 'button');
+    arrow.setAttribute('aria-label', arrowNames[id]);
+    arrow.lang = 'en';
     arrows.append(arrow);
   }
   e.append(input, arrows);
@@ -49,8 +60,10 @@ function spinEdit(rect) {
 }
 
 // Builds the client area: every component's element, each put into its
-// parent's in the core's paint order. Returns the pictures by name and the
-// controls' elements by the control they stand for.
+// parent's in the core's paint order. Returns the pictures by name, the
+// controls' elements by the control they stand for and the indicators'
+// objects for screen readers by indicator, to be put in place once they
+// hold their first state.
 function buildWindow(layout, pictureOf) {
   const root = document.getElementById('window');
   root.style.width = layout.width + 'px';
@@ -67,13 +80,18 @@ function buildWindow(layout, pictureOf) {
     let e;
     let control;
     if (c.kind === 'panel') {
+      // A block, named by its title.
       e = panel(rect);
+      e.setAttribute('role', 'group');
+      e.setAttribute('aria-label', c.spokenName);
     } else if (c.kind === 'label') {
       // Auto size: the box is the caption's extent in its font.
       e = element('span', 'label font-' + c.font, { left: rect.left, top: rect.top });
       e.textContent = c.caption;
     } else if (c.kind === 'picture') {
+      // The pictures are read through their indicators' objects.
       e = element('canvas', null, rect);
+      e.setAttribute('aria-hidden', 'true');
       e.width = c.width;
       e.height = c.height;
       pictures.set(c.name, { canvas: e, image: imageOf(pictureOf(c.name)) });
@@ -83,7 +101,7 @@ function buildWindow(layout, pictureOf) {
       control = e;
     } else if (c.kind === 'spinEdit') {
       // Its height follows its font, as the desktop's.
-      e = spinEdit(rect);
+      e = spinEdit(rect, c.spokenName, layout.arrows);
       control = e.querySelector('input');
     } else {
       continue;
@@ -95,7 +113,20 @@ function buildWindow(layout, pictureOf) {
   }
   built.sort((a, b) => a.stacking - b.stacking);
   for (const { e, parent } of built) hosts.get(parent).append(e);
-  return { pictures, controls };
+  // Each indicator as one object over its slot, which tells its state in
+  // words as it changes; unseen, and no target for the pointer.
+  const indicators = new Map();
+  for (const i of layout.indicators) {
+    const after = hosts.get(i.after);
+    const e = element('div', 'indicator');
+    for (const side of ['left', 'top', 'width', 'height']) e.style[side] = after.style[side];
+    e.id = 'indicator-' + i.indicator;
+    e.lang = 'en';
+    e.setAttribute('role', 'status');
+    e.setAttribute('aria-label', i.spokenName);
+    indicators.set(i.indicator, { e, after });
+  }
+  return { pictures, controls, indicators };
 }
 
 // The core's buffer copied once into an ImageData of the page's own: the
@@ -127,7 +158,7 @@ function timingPanel(lab3, width) {
     button.textContent = 'Download ' + format.name.toUpperCase();
     button.title = `${format.description}, ${name}`;
     // The window keeps the keyboard focus.
-    button.addEventListener('mousedown', (event) => event.preventDefault());
+    button.addEventListener('pointerdown', (event) => event.preventDefault());
     button.addEventListener('click', () => {
       // The previous file's URL goes when the next of its kind is made, so no
       // timer is left behind.
@@ -207,13 +238,22 @@ function arrowUnder(arrows, x, y) {
 }
 
 createLab3().then(async (lab3) => {
+  // The address's parameters, read by the core; a value it does not take is
+  // named once here.
+  for (const [name, value] of new URLSearchParams(window.location.search)) {
+    const warning = lab3.pageOption(name, value);
+    if (warning) console.warn(warning);
+  }
+  const options = { zoom: lab3.pageZoom(), embed: lab3.pageEmbedded() };
+  document.body.classList.toggle('embed', options.embed);
   await Promise.all([
     document.fonts.load("11px 'Lab3 Sans'"),
     document.fonts.load("bold 14px 'Lab3 Sans'"),
   ]);
   const layout = lab3.layout();
   document.title = layout.caption;
-  const { pictures, controls } = buildWindow(layout, (name) => lab3.picture(name));
+  document.getElementById('page-title').textContent = layout.caption;
+  const { pictures, controls, indicators } = buildWindow(layout, (name) => lab3.picture(name));
   // Every picture is stored visible; the core hides all but the black ones.
   for (const picture of pictures.values()) redraw(picture);
 
@@ -222,7 +262,13 @@ createLab3().then(async (lab3) => {
   const arrows = { up: document.getElementById('up'), down: document.getElementById('down') };
   const controlOf = (target) => [...controls].find(([, e]) => e === target)?.[0] ?? 'none';
 
-  const showDiagram = timingPanel(lab3, layout.width);
+  // Embedded, the window stands alone.
+  const showDiagram = options.embed ? () => {} : timingPanel(lab3, layout.width);
+  const showFieldValue = ({ now, min, max }) => {
+    speed.setAttribute('aria-valuenow', String(now));
+    speed.setAttribute('aria-valuemin', String(min));
+    speed.setAttribute('aria-valuemax', String(max));
+  };
 
   // A text goes into the module's memory encoded straight into a room there:
   // megabytes take milliseconds, not the seconds of a string argument. The
@@ -277,6 +323,14 @@ createLab3().then(async (lab3) => {
       }
       counters.paintedAt = performance.now();
     },
+    // After the repaint of a handler: each indicator it changed, once, in
+    // words. A text that stays the same is not written again, so it is not
+    // announced again.
+    indicatorChanged(indicator, state) {
+      const { e } = indicators.get(indicator);
+      if (e.textContent !== state) e.textContent = state;
+    },
+    fieldChanged: showFieldValue,
     // After the repaint of a handler that recorded something.
     traceChanged: () => showDiagram(),
     clockChanged: () => showClock(),
@@ -323,6 +377,9 @@ createLab3().then(async (lab3) => {
   const decimal = new Intl.NumberFormat().formatToParts(1.5).find((part) => part.type === 'decimal');
   lab3.init(page, (decimal ? decimal.value : '.').codePointAt(0));
   speed.value = lab3.boxText();
+  showFieldValue(lab3.fieldValue());
+  // Put in place holding their first state, which is then no change to announce.
+  for (const { e, after } of indicators.values()) after.after(e);
   showDiagram();
   const showClock = clockBar(lab3);
 
@@ -368,9 +425,13 @@ createLab3().then(async (lab3) => {
     pasting = handedIn;
   });
 
+  // The arrows under a mouse, a finger or a pen, held by the pointer that
+  // pressed them; the form repeats the steps while one is held.
   const field = document.getElementById('arrows');
+  let pointerPressed = false;
   field.addEventListener('pointerdown', (event) => {
     if (event.button !== 0) return;
+    pointerPressed = true;
     field.setPointerCapture(event.pointerId);
     lab3.arrowPress(arrowUnder(arrows, event.clientX, event.clientY));
   });
@@ -378,6 +439,16 @@ createLab3().then(async (lab3) => {
   field.addEventListener('pointerup', (event) => {
     if (event.button !== 0) return;
     lab3.arrowRelease(arrowUnder(arrows, event.clientX, event.clientY));
+  });
+  // A touch taken over by the browser ends the press without a step.
+  field.addEventListener('pointercancel', () => {
+    pointerPressed = false;
+    lab3.arrowRelease('none');
+  });
+  // A click no pointer pressed is an assistive tool's: one step.
+  field.addEventListener('click', (event) => {
+    if (pointerPressed) pointerPressed = false;
+    else if (event.target === arrows.up || event.target === arrows.down) lab3.stepField(event.target.id);
   });
 
   // The keyboard focus follows the core's rules; a control the pointer
@@ -388,9 +459,14 @@ createLab3().then(async (lab3) => {
   root.addEventListener('pointerdown', () => {
     if (controlOf(document.activeElement) === 'none') controls.get(lab3.focus())?.focus();
   }, true);
-  // Clicks on panels, labels, pictures and the arrows take no focus.
-  root.addEventListener('mousedown', (event) => {
+  // Presses on panels, labels, pictures and the arrows take no focus.
+  root.addEventListener('pointerdown', (event) => {
     if (controlOf(event.target) === 'none') event.preventDefault();
+  });
+  // A long press on the schematic opens no menu; the field keeps its own,
+  // which pastes on a touch screen.
+  root.addEventListener('contextmenu', (event) => {
+    if (event.target !== speed) event.preventDefault();
   });
   root.addEventListener('keydown', (event) => {
     if (event.target === speed) tellWhole();
@@ -402,10 +478,12 @@ createLab3().then(async (lab3) => {
   });
 
   // One window pixel is a whole number of device pixels, so the pictures
-  // stay crisp at any device pixel ratio: 1.5 shows them at 1, 2.5 at 2.
+  // stay crisp at any device pixel ratio: 1.5 shows them at 1, 2.5 at 2;
+  // the address's zoom multiplies that whole number.
   const wholeScale = () => {
     const ratio = window.devicePixelRatio || 1;
-    document.getElementById('window').style.zoom = ratio >= 1 ? String(Math.floor(ratio) / ratio) : '1';
+    const whole = ratio >= 1 ? Math.floor(ratio) / ratio : 1;
+    document.getElementById('window').style.zoom = String(whole * options.zoom);
   };
   wholeScale();
   window.addEventListener('resize', wholeScale);
@@ -418,4 +496,7 @@ createLab3().then(async (lab3) => {
   // The control the form starts with holds the focus at first show.
   controls.get(lab3.focus()).focus();
   document.body.dataset.ready = 'true';
+
+  // The site's files kept for a visit without the network (sw.js).
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 });

@@ -19,10 +19,23 @@ struct PageComponent {
     // order, then the windowed ones above them, as the desktop paints them.
     int stacking;
     Control control;
+    // What a screen reader calls it where its own text does not say: a
+    // block its title, the speed field its caption; empty for the rest.
+    std::string_view spokenName;
+};
+
+// One indicator as the page offers it to screen readers: a single object,
+// which tells its state, over the slot its pictures share.
+struct PageIndicator {
+    Indicator indicator;
+    // Its picture painted last: the object takes its place and follows it,
+    // so that it is read where its pictures are.
+    std::string_view after;
 };
 
 // Every shown component in creation order; timers place nothing and are
 // left out.
 std::vector<PageComponent> pageComponents();
+std::vector<PageIndicator> pageIndicators();
 
 } // namespace lab3

@@ -99,5 +99,20 @@ TEST(LayoutTable, EveryPictureOfAnIndicatorSharesItsSlot)
     EXPECT_EQ(slotRecord(Indicator::circle).parent, "Panel4");
 }
 
+// The blocks are known by their titles and the title strip by the field's
+// caption; a control holds no label.
+TEST(LayoutTable, AContainerIsKnownByItsFirstLabel)
+{
+    struct CaptionCase {
+        std::string_view parent;
+        std::string_view caption;
+    };
+    for (const CaptionCase &c : {CaptionCase{"panel1", "CPU"}, CaptionCase{"Panel2", "PPI"},
+                                 CaptionCase{"Panel3", "PT"}, CaptionCase{"Panel4", "OBJ"},
+                                 CaptionCase{"Panel5", "Скорость обмена данных с объектом"},
+                                 CaptionCase{"Button1", ""}, CaptionCase{"SpinEdit1", ""}})
+        EXPECT_EQ(firstCaption(c.parent), c.caption) << c.parent;
+}
+
 } // namespace
 } // namespace lab3

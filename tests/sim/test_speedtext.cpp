@@ -187,6 +187,38 @@ TEST(ReadValue, EqualNonZeroBoundsStillMeanNoBounds)
     EXPECT_EQ(readValue("", settings), 500);
 }
 
+// The range told to assistive tools holds every number the field can read,
+// and its ends are reached.
+TEST(ValueRange, IsTheBoundsOrTheWholeRangeWithoutThem)
+{
+    SpeedFieldSettings bounded;
+    bounded.minValue = 100;
+    bounded.maxValue = 1000;
+    SpeedFieldSettings equal;
+    equal.minValue = 500;
+    equal.maxValue = 500;
+    struct RangeCase {
+        const char *what;
+        SpeedFieldSettings settings;
+        std::int32_t lowest;
+        std::int32_t highest;
+    };
+    for (const RangeCase &c : {RangeCase{"stored", SpeedFieldSettings{}, kMin, kMax},
+                               RangeCase{"bounded", bounded, 100, 1000}, RangeCase{"equal", equal, kMin, kMax}}) {
+        SCOPED_TRACE(c.what);
+        const ValueRange range = valueRange(c.settings);
+        EXPECT_EQ(range.lowest, c.lowest);
+        EXPECT_EQ(range.highest, c.highest);
+        for (const ReadCase &read : kReadCases) {
+            const std::int32_t value = readValue(read.text, c.settings);
+            EXPECT_GE(value, range.lowest) << read.text;
+            EXPECT_LE(value, range.highest) << read.text;
+        }
+        EXPECT_EQ(readValue("-2147483648", c.settings), range.lowest);
+        EXPECT_EQ(readValue("2147483647", c.settings), range.highest);
+    }
+}
+
 // ---- number to text -----------------------------------------------------
 
 TEST(FormatSpeed, WritesPlainDecimal)

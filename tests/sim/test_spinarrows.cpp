@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace lab3;
@@ -130,4 +131,16 @@ TEST_F(ArrowsFixture, ARefusedRepeatTimerIsReportedAtThePress)
     EXPECT_EQ(reports, std::vector<std::string>{kTimerRefusedText});
     clock.advanceTo(2000);
     EXPECT_TRUE(steps.empty());
+}
+
+// Screen readers name each arrow by the step it takes.
+TEST(SpinArrowWords, NameTheStepEachArrowTakes)
+{
+    struct WordCase {
+        Arrow arrow;
+        std::string_view word;
+    };
+    for (const WordCase &c : {WordCase{Arrow::up, "Increase"}, WordCase{Arrow::down, "Decrease"},
+                              WordCase{Arrow::none, ""}})
+        EXPECT_EQ(spokenName(c.arrow), c.word);
 }

@@ -68,3 +68,48 @@ TEST(PageLayout, TheControlsAreStartStopAndTheSpeedField)
         {Control::start, "Button1"}, {Control::stop, "Button2"}, {Control::speed, "SpinEdit1"}};
     EXPECT_EQ(controls, expected);
 }
+
+// Screen readers hear the blocks by their titles and the field by its caption.
+TEST(PageLayout, BlocksAndTheFieldAreSpokenByTheirCaptions)
+{
+    std::map<std::string_view, std::string_view> spoken;
+    for (const PageComponent &component : pageComponents())
+        if (!component.spokenName.empty())
+            spoken[component.record->name] = component.spokenName;
+    const std::map<std::string_view, std::string_view> expected{
+        {"panel1", "CPU"},
+        {"Panel2", "PPI"},
+        {"Panel3", "PT"},
+        {"Panel4", "OBJ"},
+        {"Panel5", "Скорость обмена данных с объектом"},
+        {"SpinEdit1", "Скорость обмена данных с объектом"},
+    };
+    EXPECT_EQ(spoken, expected);
+}
+
+// Each indicator's object follows the last painted of its pictures, which
+// share its slot.
+TEST(PageLayout, EachIndicatorFollowsItsLastPaintedPicture)
+{
+    const std::vector<PageComponent> components = pageComponents();
+    const auto stackingOf = [&](std::string_view name) {
+        return std::find_if(components.begin(), components.end(),
+                            [name](const PageComponent &c) { return c.record->name == name; })
+            ->stacking;
+    };
+    const std::vector<PageIndicator> indicators = pageIndicators();
+    ASSERT_EQ(indicators.size(), kIndicators.size());
+    for (std::size_t i = 0; i < indicators.size(); ++i) {
+        const PageIndicator &shown = indicators[i];
+        SCOPED_TRACE(std::string(name(shown.indicator)));
+        EXPECT_EQ(shown.indicator, kIndicators[i]);
+        std::vector<std::string_view> own;
+        for (const Picture picture : pictures(shown.indicator))
+            own.push_back(name(picture));
+        ASSERT_NE(std::find(own.begin(), own.end(), shown.after), own.end());
+        for (const std::string_view picture : own)
+            EXPECT_LE(stackingOf(picture), stackingOf(shown.after)) << picture;
+    }
+    // The control arrow's pictures are made red first and black last.
+    EXPECT_EQ(indicators[std::size_t(Indicator::arow_r)].after, "arow_black_r");
+}

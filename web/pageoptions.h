@@ -1,0 +1,28 @@
+#pragma once
+
+#include "schematic/viewoptions.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lab3 {
+
+// What the page's address asks for (?speed=250&palette=safe&zoom=2&embed=1):
+// the speed field's first text, the palette, a whole zoom factor, and the
+// window alone without the rest of the page. The page hands in the
+// parameters one by one as decoded, in order; of a name given twice the last
+// value taken counts.
+struct PageOptions {
+    std::optional<std::string> speedText;
+    const NamedPalette *palette = &palettes().front();
+    int zoom = kMinZoom;
+    bool embed = false;
+
+    // Empty when the value is taken, or when the name is none of the above,
+    // as the desktop ignores arguments that are not its options; otherwise
+    // the warning that names the value not taken, which changes nothing.
+    std::optional<std::string> take(std::string_view name, std::string_view value);
+};
+
+} // namespace lab3
