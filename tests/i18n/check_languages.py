@@ -78,6 +78,14 @@ def main():
         expect(traced.returncode == 0 and traced.stdout.startswith(word("Usage: lab3-trace SCRIPT -o FILE\n")),
                f"{label}: lab3-trace --help: {traced.stdout[:80]!r}")
 
+        bad_script = os.path.join(work, "bad.txt")
+        with open(bad_script, "w") as out:
+            out.write("0 start\nabc stop\n")
+        refused = run([lab3_trace, bad_script, "-o", os.path.join(work, "bad.vcd")] + options, session)
+        told = word("expected a time in whole milliseconds, found %1").replace("%1", "'abc'")
+        expect(refused.returncode == 2 and refused.stderr.startswith(f"lab3-trace: {bad_script}:2: {told}\n"),
+               f"{label}: lab3-trace on a bad script: {refused.stderr!r}")
+
         svg = os.path.join(work, "run.svg")
         made = run([lab3_trace, script, "-o", svg] + options, session)
         expect(made.returncode == 0, f"{label}: lab3-trace: {made.stderr}")
