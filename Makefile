@@ -16,6 +16,8 @@ JOBS       ?= $(shell nproc)
 
 # Everything the build, the tests and the window need, by Debian package name.
 # dbus-x11 (dbus-launch) lets the test of a start without a session bus fail.
+# gettext compiles and checks the catalogues; locales lets the language tests
+# generate ru_RU, en_US and de_DE without root.
 PACKAGES := build-essential cmake ninja-build pkg-config \
             libgtest-dev libgmock-dev \
             qt6-base-dev qt6-base-dev-tools libgl-dev \
@@ -24,7 +26,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
             qt6-svg-dev desktop-file-utils appstream libxml2-utils \
             dbus-x11 dbus-daemon at-spi2-core python3-pyatspi \
             python3 sigrok-cli gtkwave librsvg2-bin \
-            qt6-wayland weston libglib2.0-bin man-db
+            qt6-wayland weston libglib2.0-bin man-db gettext locales
 
 # Only `make fuzz` needs these.
 FUZZ_PACKAGES := clang libclang-rt-14-dev

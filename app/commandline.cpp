@@ -1,6 +1,8 @@
 #include "app/commandline.h"
 
+#include "i18n/builtin.h"
 #include "schematic/viewoptions.h"
+#include "ui/qtwords.h"
 
 #include <QCommandLineParser>
 
@@ -30,9 +32,31 @@ CommandLine failure(const QString &text)
     return result;
 }
 
+// --lang NAME or --lang=NAME, read before the other options so that their
+// help and errors are in that language. Empty when not given.
+std::optional<QString> languageOption(const QStringList &arguments)
+{
+    std::optional<QString> value;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        QString option = arguments[i];
+        if (option == QLatin1String("--"))
+            break;
+        if (!option.startsWith(u'-'))
+            continue;
+        while (option.startsWith(u'-'))
+            option.remove(0, 1);
+        // Without its value the parser's own error tells.
+        if (option == QLatin1String("lang") && i + 1 < arguments.size())
+            value = arguments[i + 1];
+        else if (option.startsWith(QLatin1String("lang=")))
+            value = option.mid(5);
+    }
+    return value;
+}
+
 QString traceNeedsAFile()
 {
-    return QStringLiteral("%1: --trace needs a file name (%2)")
+    return qtWord("%1: --trace needs a file name (%2)")
         .arg(kProgram, QString::fromStdString(traceExtensions("FILE")));
 }
 
@@ -56,33 +80,47 @@ QStringList withoutOptions(const QStringList &arguments, const QStringList &unkn
 
 CommandLine parseCommandLine(const QStringList &arguments)
 {
+    const std::optional<QString> lang = languageOption(arguments);
+    const std::optional<Language> named = lang ? languageNamed(lang->toStdString()) : std::nullopt;
+    useLanguage(named.value_or(sessionLanguage()));
+    if (lang && !named)
+        return failure(qtWord("--lang takes 'ru' or 'en', not '%1'").arg(*lang));
+
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("The exchange of a CPU with an object through an 8255 and an "
-                                                    "8253, as an animated schematic."));
+    parser.setApplicationDescription(qtWord("The exchange of a CPU with an object through an 8255 and an "
+                                            "8253, as an animated schematic."));
     // "-reverse" is one unknown option, not -r -e -v ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption trace(QStringLiteral("trace"),
-                                   QStringLiteral("Record the run until the window closes and write it to "
-                                                  "<FILE>: %1.")
+                                   qtWord("Record the run until the window closes and write it to "
+                                          "<FILE>: %1.")
                                        .arg(QString::fromStdString(traceFormatDescriptions())),
                                    QStringLiteral("FILE"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help and exit."));
+                                  qtWord("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Show the version and exit."));
+                                     qtWord("Show the version and exit."));
     const QCommandLineOption zoom(QStringLiteral("zoom"),
-                                  QStringLiteral("Show the whole window <N> times larger (1 to 4), every "
-                                                 "picture's pixels enlarged crisply."),
+                                  qtWord("Show the whole window <N> times larger (1 to 4), every "
+                                         "picture's pixels enlarged crisply."),
                                   QStringLiteral("N"));
     const QCommandLineOption palette(QStringLiteral("palette"),
-                                     QStringLiteral("The indicators' colours: 'default' as designed, or 'safe', "
-                                                    "a blue and a vermilion that stay apart for colour-blind "
-                                                    "vision."),
+                                     qtWord("The indicators' colours: 'default' as designed, or 'safe', "
+                                            "a blue and a vermilion that stay apart for colour-blind "
+                                            "vision."),
                                      QStringLiteral("NAME"));
     const QCommandLineOption diagram(QStringLiteral("diagram"),
-                                     QStringLiteral("Open the live timing diagram beside the window, with the lab "
-                                                    "clock's pause, step and slow motion."));
-    parser.addOptions({trace, zoom, palette, diagram, help, version});
+                                     qtWord("Open the live timing diagram beside the window, with the lab "
+                                            "clock's pause, step and slow motion."));
+    const QCommandLineOption language(QStringLiteral("lang"),
+                                      qtWord("The language of everything but the schematic: 'ru' or 'en'; "
+                                             "the session's language by default."),
+                                      QStringLiteral("NAME"));
+    const QCommandLineOption captions(QStringLiteral("captions"),
+                                      qtWord("The schematic's captions: 'en' for English ones; as designed "
+                                             "by default."),
+                                      QStringLiteral("LANG"));
+    parser.addOptions({trace, zoom, palette, diagram, language, captions, help, version});
 
     CommandLine result;
     if (!parser.parse(arguments) && !parser.parse(withoutOptions(arguments, parser.unknownOptionNames()))) {
@@ -94,13 +132,18 @@ CommandLine parseCommandLine(const QStringList &arguments)
                 option.remove(0, 1);
             result.text = option == QLatin1String("trace")
                 ? traceNeedsAFile()
-                : QStringLiteral("%1: --%2 needs a value").arg(kProgram, option);
+                : qtWord("%1: --%2 needs a value").arg(kProgram, option);
         }
         return result;
     }
     if (parser.isSet(help)) {
         result.action = CommandLine::Action::help;
-        result.text = parser.helpText().replace(QStringLiteral("<executable_name>"), QString::fromUtf8(kProgram));
+        // The parser's own headings are the toolkit's English.
+        result.text = parser.helpText()
+                          .replace(QStringLiteral("<executable_name>"), QString::fromUtf8(kProgram))
+                          .replace(QStringLiteral("Usage:"), qtWord("Usage:"))
+                          .replace(QStringLiteral("[options]"), qtWord("[options]"))
+                          .replace(QStringLiteral("\nOptions:\n"), qtWord("\nOptions:\n"));
         return result;
     }
     if (parser.isSet(version)) {
@@ -112,7 +155,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         const QString value = parser.values(zoom).constLast();
         const std::optional<int> factor = zoomFrom(value);
         if (!factor)
-            return failure(QStringLiteral("--zoom takes a whole number from %1 to %2, not '%3'")
+            return failure(qtWord("--zoom takes a whole number from %1 to %2, not '%3'")
                                .arg(CommandLine::kMinZoom)
                                .arg(CommandLine::kMaxZoom)
                                .arg(value));
@@ -122,9 +165,14 @@ CommandLine parseCommandLine(const QStringList &arguments)
         const QString value = parser.values(palette).constLast();
         const std::optional<CommandLine::Palette> named = paletteFrom(value);
         if (!named)
-            return failure(
-                QStringLiteral("--palette takes %1, not '%2'").arg(QString::fromStdString(paletteChoices()), value));
+            return failure(qtWord("--palette takes 'default' or 'safe', not '%1'").arg(value));
         result.palette = *named;
+    }
+    if (parser.isSet(captions)) {
+        const QString value = parser.values(captions).constLast();
+        if (value != QLatin1String("en"))
+            return failure(qtWord("--captions takes 'en', not '%1'").arg(value));
+        result.captions = CaptionSet::english;
     }
     result.diagram = parser.isSet(diagram);
     if (parser.isSet(trace)) {
@@ -136,7 +184,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
             result.text = traceNeedsAFile();
         } else if (!format) {
             result.action = CommandLine::Action::fail;
-            result.text = QStringLiteral("%1: --trace: cannot tell the format of '%2': use %3")
+            result.text = qtWord("%1: --trace: cannot tell the format of '%2': use %3")
                               .arg(kProgram, file, QString::fromStdString(traceExtensions()));
         } else {
             result.traceFormat = format;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "schematic/captions.h"
 #include "schematic/viewoptions.h"
 #include "trace/formats.h"
 
@@ -28,6 +29,8 @@ struct CommandLine {
     Action action = Action::run;
     int zoom = kMinZoom;
     Palette palette = Palette::standard;
+    // --captions en: the schematic's captions in English; designed by default.
+    CaptionSet captions = CaptionSet::designed;
     // --diagram: the live timing diagram opens with the window.
     bool diagram = false;
     // --trace FILE: record the run and write FILE at the end.
@@ -38,7 +41,8 @@ struct CommandLine {
     QString text;
 };
 
-// arguments[0] is the program itself.
+// arguments[0] is the program itself. Also sets the language of the words
+// from here on: --lang's, else the session's.
 CommandLine parseCommandLine(const QStringList &arguments);
 CommandLine parseCommandLine(int argc, char *argv[]);
 

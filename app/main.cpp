@@ -4,6 +4,7 @@
 #include "app/startupmessages.h"
 #include "app/terminationsignals.h"
 #include "app/tracesession.h"
+#include "ui/captionswitch.h"
 #include "ui/lab3form.h"
 #include "ui/labtools.h"
 #include "ui/windowplacement.h"
@@ -68,6 +69,7 @@ int main(int argc, char *argv[])
     const bool safe = commandLine.palette == lab3::CommandLine::Palette::safe;
     lab3::TLab3Form Lab3Form(nullptr, safe ? lab3::kColourSafeColours : lab3::kSchematicColours);
     lab3::TerminationSignals terminationSignals([&Lab3Form] { Lab3Form.close(); });
+    lab3::showCaptions(Lab3Form, commandLine.captions);
     lab3::placeOnScreen(Lab3Form);
     if (trace)
         trace->attach(Lab3Form);

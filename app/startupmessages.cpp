@@ -1,5 +1,7 @@
 #include "app/startupmessages.h"
 
+#include "ui/qtwords.h"
+
 #include <QByteArray>
 
 #include <cstdio>
@@ -55,16 +57,18 @@ void StartupMessages::handle(QtMsgType type, const QMessageLogContext &context, 
 void StartupMessages::noDisplay()
 {
     const QByteArray platform = environment("QT_QPA_PLATFORM", "xcb");
-    QByteArray where;
+    QString where;
     if (platform.startsWith("xcb"))
-        where = qEnvironmentVariableIsEmpty("DISPLAY") ? "X display: DISPLAY is not set"
-                                                       : "X display " + qgetenv("DISPLAY");
+        where = qEnvironmentVariableIsEmpty("DISPLAY")
+            ? qtWord("X display: DISPLAY is not set")
+            : qtWord("X display %1").arg(QString::fromLocal8Bit(qgetenv("DISPLAY")));
     else if (platform.startsWith("wayland"))
-        where = "Wayland display " + environment("WAYLAND_DISPLAY", "wayland-0");
+        where = qtWord("Wayland display %1")
+                    .arg(QString::fromLocal8Bit(environment("WAYLAND_DISPLAY", "wayland-0")));
     else
-        where = "Qt platform \"" + platform + "\"";
-    std::fprintf(stderr, "lab3: no display could be opened (%s); run lab3 from a desktop session.\n",
-                 where.constData());
+        where = qtWord("Qt platform \"%1\"").arg(QString::fromLocal8Bit(platform));
+    const QString line = qtWord("lab3: no display could be opened (%1); run lab3 from a desktop session.");
+    std::fprintf(stderr, "%s\n", line.arg(where).toLocal8Bit().constData());
     std::fflush(stderr);
     if (active_ && active_->onNoDisplay_)
         active_->onNoDisplay_();

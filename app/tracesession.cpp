@@ -1,6 +1,7 @@
 #include "app/tracesession.h"
 
 #include "ui/lab3form.h"
+#include "ui/qtwords.h"
 
 #include <sstream>
 
@@ -15,7 +16,7 @@ std::optional<QString> TraceSession::open()
 {
     if (file_.open(QIODevice::WriteOnly))
         return std::nullopt;
-    return QStringLiteral("lab3: --trace: cannot write '%1': %2").arg(fileName_, file_.errorString());
+    return qtWord("lab3: --trace: cannot write '%1': %2").arg(fileName_, file_.errorString());
 }
 
 void TraceSession::attach(TLab3Form &form)
@@ -33,7 +34,7 @@ std::optional<QString> TraceSession::finish()
     file_.write(bytes.data(), static_cast<qint64>(bytes.size()));
     if (file_.commit())
         return std::nullopt;
-    return QStringLiteral("lab3: --trace: cannot write '%1': %2").arg(fileName_, file_.errorString());
+    return qtWord("lab3: --trace: cannot write '%1': %2").arg(fileName_, file_.errorString());
 }
 
 void TraceSession::discard()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "i18n/words.h"
+
 #include <string>
 
 namespace lab3 {
@@ -13,13 +15,14 @@ std::string clockStateText(const LabClock &clock);
 // A slow-motion choice as a menu offers it: "Real time", "1/10".
 std::string slowMotionText(unsigned divisor);
 
-// The controls' own words, the same on every face.
-inline constexpr const char *kPauseText = "Pause";
-inline constexpr const char *kResumeText = "Resume";
-inline constexpr const char *kStepText = "Step";
-inline constexpr const char *kSlowMotionText = "Slow motion";
-inline constexpr const char *kSlowerText = "Slower";
-inline constexpr const char *kFasterText = "Faster";
-inline constexpr const char *kClockText = "Lab clock";
+// The controls' own words, the same on every face; each face shows them
+// through localized().
+inline constexpr const char *kPauseText = N_("Pause");
+inline constexpr const char *kResumeText = N_("Resume");
+inline constexpr const char *kStepText = N_("Step");
+inline constexpr const char *kSlowMotionText = N_("Slow motion");
+inline constexpr const char *kSlowerText = N_("Slower");
+inline constexpr const char *kFasterText = N_("Faster");
+inline constexpr const char *kClockText = N_("Lab clock");
 
 } // namespace lab3

@@ -3,9 +3,12 @@
 // window, no Qt.
 #include "trace/formats.h"
 #include "form/scriptrun.h"
+#include "i18n/builtin.h"
+#include "i18n/words.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -28,11 +31,11 @@ constexpr std::string_view kStdin = "-";
 // formats, is filled to it.
 constexpr std::size_t kUsageWidth = 79;
 
-constexpr std::string_view kUsageLine = "Usage: lab3-trace SCRIPT -o FILE\n";
+constexpr std::string_view kUsageLine = N_("Usage: lab3-trace SCRIPT -o FILE\n");
 constexpr std::string_view kSummary =
-    "Runs the lab3 exchange cycle on a virtual clock through the timed actions of SCRIPT (\"-\" reads "
-    "standard input) and writes the trace to FILE as ";
-constexpr std::string_view kDetails =
+    N_("Runs the lab3 exchange cycle on a virtual clock through the timed actions of SCRIPT (\"-\" reads "
+       "standard input) and writes the trace to FILE as %1.");
+constexpr std::string_view kDetails = N_(
     "\n"
     "Script: one action per line or several separated by \";\", \"#\" begins a comment.\n"
     "  TIME start        click Start\n"
@@ -55,8 +58,16 @@ constexpr std::string_view kDetails =
     "                     also dump the half-period as a 32-bit vector into a .vcd\n"
     "                     (GTKWave shows it; sigrok and PulseView 0.7.2 cannot read\n"
     "                     such a file)\n"
+    "  --lang NAME        the language of the messages and the diagram: ru or en\n"
     "  -h, --help         this text\n"
-    "  -v, --version      the version\n";
+    "  -v, --version      the version\n");
+
+// UTF-8 characters, as a terminal's columns count them for these texts.
+std::size_t characters(std::string_view text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
+}
 
 // Words filled into lines of at most kUsageWidth characters.
 std::string filled(std::string_view text)
@@ -68,24 +79,22 @@ std::string filled(std::string_view text)
         const std::string_view word = text.substr(0, space);
         text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
         if (column > 0) {
-            const bool fits = column + 1 + word.size() <= kUsageWidth;
+            const bool fits = column + 1 + characters(word) <= kUsageWidth;
             out += fits ? ' ' : '\n';
             column = fits ? column + 1 : 0;
         }
         out += word;
-        column += word.size();
+        column += characters(word);
     }
     return out + '\n';
 }
 
 std::string usage()
 {
-    std::string summary(kSummary);
-    summary += lab3::traceFormatDescriptions();
-    summary += '.';
-    std::string text(kUsageLine);
+    const std::string summary = lab3::substituted(lab3::localized(kSummary), {lab3::traceFormatDescriptions()});
+    std::string text(lab3::localized(kUsageLine));
     text += filled(summary);
-    text += kDetails;
+    text += lab3::localized(kDetails);
     return text;
 }
 
@@ -97,7 +106,7 @@ int fail(const std::string &message)
 
 int usageError(const std::string &message)
 {
-    std::cerr << kProgram << ": " << message << "\nTry 'lab3-trace --help'.\n";
+    std::cerr << kProgram << ": " << message << '\n' << lab3::localized("Try 'lab3-trace --help'.") << '\n';
     return kExitUsage;
 }
 
@@ -142,6 +151,26 @@ std::optional<std::string> writeWhole(const std::filesystem::path &path, const s
     return std::nullopt;
 }
 
+// A message in the session's language with its arguments filled in.
+std::string said(std::string_view pattern, std::initializer_list<std::string_view> arguments = {})
+{
+    return lab3::substituted(lab3::localized(pattern), arguments);
+}
+
+// --lang NAME or --lang=NAME, wherever it stands: every message, the help
+// included, is in its language.
+std::optional<std::string_view> languageOption(const std::vector<std::string_view> &args)
+{
+    std::optional<std::string_view> value;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--lang")
+            value = i + 1 < args.size() ? args[i + 1] : std::string_view();
+        else if (args[i].starts_with("--lang="))
+            value = args[i].substr(std::string_view("--lang=").size());
+    }
+    return value;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -150,6 +179,11 @@ int main(int argc, char *argv[])
     std::optional<std::string> script;
     std::optional<std::string> output;
     lab3::TraceOptions options;
+    const std::optional<std::string_view> lang = languageOption(args);
+    const std::optional<lab3::Language> language = lang ? lab3::languageNamed(*lang) : std::nullopt;
+    lab3::useLanguage(language.value_or(lab3::sessionLanguage()));
+    if (lang && !language)
+        return usageError(said("--lang takes 'ru' or 'en', not '%1'", {*lang}));
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg == "-h" || arg == "--help") {
@@ -162,31 +196,34 @@ int main(int argc, char *argv[])
         }
         if (arg == "-o" || arg == "--output") {
             if (i + 1 == args.size())
-                return usageError(std::string(arg) + " needs a file name");
+                return usageError(said("%1 needs a file name", {arg}));
             output = std::string(args[++i]);
+        } else if (arg == "--lang") {
+            ++i;
+        } else if (arg.starts_with("--lang=")) {
         } else if (arg == "--half-period-vector") {
             options.halfPeriod = lab3::VcdVector::include;
         } else if (arg.starts_with("--output=")) {
             output = std::string(arg.substr(std::string_view("--output=").size()));
         } else if (arg.size() > 1 && arg.front() == '-') {
-            return usageError("unknown option '" + std::string(arg) + "'");
+            return usageError(said("unknown option '%1'", {arg}));
         } else if (script) {
-            return usageError("one script only, found '" + *script + "' and '" + std::string(arg) + "'");
+            return usageError(said("one script only, found '%1' and '%2'", {*script, arg}));
         } else {
             script = std::string(arg);
         }
     }
     if (!script)
-        return usageError("no script given");
+        return usageError(said("no script given"));
     if (!output || output->empty())
-        return usageError("no output file given (-o " + lab3::traceExtensions("FILE") + ")");
+        return usageError(said("no output file given (-o %1)", {lab3::traceExtensions("FILE")}));
     const lab3::TraceFormat *format = lab3::traceFormatFor(*output);
     if (!format)
-        return usageError("cannot tell the format of '" + *output + "': use " + lab3::traceExtensions());
+        return usageError(said("cannot tell the format of '%1': use %2", {*output, lab3::traceExtensions()}));
 
     const std::optional<std::string> text = readAll(*script);
     if (!text)
-        return fail("cannot read script '" + *script + "': " + std::strerror(errno));
+        return fail(said("cannot read script '%1': %2", {*script, std::strerror(errno)}));
     const auto parsed = lab3::parseScript(*text);
     if (const auto *error = std::get_if<lab3::ScriptError>(&parsed)) {
         const std::string where = *script == kStdin ? "<stdin>" : *script;
@@ -197,6 +234,6 @@ int main(int argc, char *argv[])
     lab3::writeTrace(lab3::runScript(std::get<std::vector<lab3::ScriptAction>>(parsed)), *format, content,
                      options);
     if (const auto error = writeWhole(*output, content.str()))
-        return fail("cannot write '" + *output + "': " + *error);
+        return fail(said("cannot write '%1': %2", {*output, *error}));
     return 0;
 }

@@ -56,8 +56,12 @@ set(icon_png ${icons}/${size_dir}/apps/${APP_ID}.png)
 set(metainfo ${DATADIR}/metainfo/${APP_ID}.metainfo.xml)
 set(manpage ${MANDIR}/man1/${BINARY}.1.gz)
 set(trace_manpage ${MANDIR}/man1/lab3-trace.1.gz)
+set(ru_manpage ${MANDIR}/ru/man1/${BINARY}.1.gz)
+set(ru_trace_manpage ${MANDIR}/ru/man1/lab3-trace.1.gz)
+set(ru_catalogue ${DATADIR}/locale/ru/LC_MESSAGES/lab3.mo)
 set(missing "")
-foreach(path IN ITEMS ${binary} ${desktop_entry} ${icon_svg} ${icon_png} ${metainfo} ${manpage} ${trace_manpage})
+foreach(path IN ITEMS ${binary} ${desktop_entry} ${icon_svg} ${icon_png} ${metainfo} ${manpage} ${trace_manpage}
+                      ${ru_manpage} ${ru_trace_manpage} ${ru_catalogue})
     if(NOT EXISTS "${PREFIX}/${path}")
         list(APPEND missing ${path})
     endif()
@@ -110,9 +114,19 @@ endforeach()
 check_names_file("Icon" "${icons}/scalable/apps" "${icon}.svg")
 check_names_file("Icon" "${icons}/${size_dir}/apps" "${icon}.png")
 run_clean(desktop-file-utils "" desktop-file-validate "${PREFIX}/${desktop_entry}")
+# The entry and the metadata carry the Russian of the catalogue.
+file(READ "${PREFIX}/${desktop_entry}" entry)
+foreach(key Name GenericName Comment Keywords)
+    if(NOT entry MATCHES "\n${key}\\[ru\\]=")
+        fail("the menu entry has no ${key}[ru]")
+    endif()
+endforeach()
 
 # The metadata must carry the id and point at the installed entry and binary.
 file(READ "${PREFIX}/${metainfo}" xml)
+if(NOT xml MATCHES "<summary xml:lang=\"ru\">")
+    fail("the metadata has no Russian summary")
+endif()
 string(REGEX MATCH "<id>([^<]*)</id>" _ "${xml}")
 if(NOT CMAKE_MATCH_1 STREQUAL APP_ID)
     fail("metainfo id '${CMAKE_MATCH_1}' is not ${APP_ID}")
@@ -151,16 +165,24 @@ elseif(NOT rc EQUAL 0 OR NOT root STREQUAL "svg")
 endif()
 
 # The manual pages: man renders them with groff's warnings on and says nothing.
-foreach(page IN ITEMS ${manpage} ${trace_manpage})
+foreach(page IN ITEMS ${manpage} ${trace_manpage} ${ru_manpage} ${ru_trace_manpage})
     get_filename_component(name "${page}" NAME_WE)
-    execute_process(COMMAND man --warnings -l "${PREFIX}/${page}"
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env LANG=C.UTF-8 man --warnings -l "${PREFIX}/${page}"
         RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE err)
     if(rc STREQUAL "no such file or directory")
         fail("man is missing (Debian package man-db)")
-    elseif(NOT rc EQUAL 0 OR NOT err STREQUAL "" OR NOT text MATCHES "NAME\n +${name} ")
+    elseif(NOT rc EQUAL 0 OR NOT err STREQUAL "" OR NOT text MATCHES "(NAME|ИМЯ)\n +${name} ")
         fail("man --warnings -l ${page} (exit ${rc}): ${err}")
     endif()
 endforeach()
+
+# man -L ru finds the Russian page of the installed prefix.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env "MANPATH=${PREFIX}/${MANDIR}" man -L ru -w ${BINARY}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE found ERROR_VARIABLE err)
+string(STRIP "${found}" found)
+if(NOT rc EQUAL 0 OR NOT found STREQUAL "${PREFIX}/${ru_manpage}")
+    fail("man -L ru -w ${BINARY} found '${found}' (exit ${rc}): ${err}")
+endif()
 
 # The menu entry as a desktop starts it.
 execute_process(COMMAND "${LAUNCHER}" "${PREFIX}/${desktop_entry}" "${PREFIX}/${binary}" "${X11CLOSE}"

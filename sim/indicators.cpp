@@ -1,5 +1,7 @@
 #include "sim/indicators.h"
 
+#include "i18n/words.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -56,16 +58,16 @@ std::size_t index(Picture picture) { return static_cast<std::size_t>(picture); }
 
 std::string_view spokenName(Indicator indicator)
 {
-    constexpr std::string_view names[] = {"bus indicator", "counter link", "object lamp", "readiness arrow",
-                                          "control arrow"};
-    return names[index(indicator)];
+    constexpr std::string_view names[] = {N_("bus indicator"), N_("counter link"), N_("object lamp"),
+                                          N_("readiness arrow"), N_("control arrow")};
+    return localized(names[index(indicator)]);
 }
 
 std::string_view spokenState(State state)
 {
-    constexpr std::string_view words[] = {"black", "green", "red", "both wires green",
-                                          "gate wire green, output wire red"};
-    return words[static_cast<std::size_t>(state)];
+    constexpr std::string_view words[] = {N_("black"), N_("green"), N_("red"), N_("both wires green"),
+                                          N_("gate wire green, output wire red")};
+    return localized(words[static_cast<std::size_t>(state)]);
 }
 
 std::string_view name(Indicator indicator)

@@ -4,6 +4,8 @@
 #include "trace/svg.h"
 #include "trace/vcd.h"
 
+#include "i18n/words.h"
+
 #include <algorithm>
 #include <cctype>
 #include <iterator>
@@ -25,9 +27,9 @@ void vcdWithOptions(const Trace &trace, std::ostream &out, const TraceOptions &o
 
 // In the order the help texts and the page offer them.
 constexpr TraceFormat kFormats[] = {
-    {"vcd", ".vcd", "value change dump", "text/plain", vcdWithOptions},
-    {"csv", ".csv", "table", "text/csv", withoutOptions<writeCsv>},
-    {"svg", ".svg", "timing diagram", "image/svg+xml", withoutOptions<writeSvg>},
+    {"vcd", ".vcd", N_("value change dump"), "text/plain", vcdWithOptions},
+    {"csv", ".csv", N_("table"), "text/csv", withoutOptions<writeCsv>},
+    {"svg", ".svg", N_("timing diagram"), "image/svg+xml", withoutOptions<writeSvg>},
 };
 
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
@@ -45,7 +47,7 @@ std::string listed(Item item)
     std::string text;
     for (std::size_t i = 0; i < std::size(kFormats); ++i) {
         if (i > 0)
-            text += i + 1 == std::size(kFormats) ? " or " : ", ";
+            text += i + 1 == std::size(kFormats) ? localized(" or ") : ", ";
         text += item(kFormats[i]);
     }
     return text;
@@ -88,14 +90,9 @@ std::string traceFormatDescriptions()
 {
     return listed([](const TraceFormat &format) {
         // The article by the first letter, enough for these names.
-        std::string text = std::string_view("aeiou").find(format.description.front()) == std::string_view::npos
-                               ? "a "
-                               : "an ";
-        text += format.description;
-        text += " (";
-        text += format.extension;
-        text += ')';
-        return text;
+        const bool vowel = std::string_view("aeiou").find(format.description.front()) != std::string_view::npos;
+        return substituted(localized(vowel ? N_("an %1 (%2)") : N_("a %1 (%2)")),
+                           {localized(format.description), format.extension});
     });
 }
 

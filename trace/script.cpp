@@ -1,5 +1,6 @@
 #include "trace/script.h"
 
+#include "i18n/words.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,7 +14,8 @@ namespace {
 constexpr std::string_view kBlanks = " \t\r";
 // Keeps every time in microseconds within 64 bits.
 constexpr std::uint64_t kMaxTimeMs = std::numeric_limits<std::uint64_t>::max() / 1000;
-constexpr std::string_view kActions = "start, stop, speed TEXT, key KEY, type TEXT, paste TEXT, press ARROW, release or end";
+constexpr std::string_view kActions =
+    N_("start, stop, speed TEXT, key KEY, type TEXT, paste TEXT, press ARROW, release or end");
 constexpr std::string_view kKeyNames[] = {"tab", "backtab", "enter", "space", "escape", "up",
                                           "down", "left", "right", "home", "end", "backspace"};
 constexpr std::string_view kArrowNames[] = {"up", "down"};
@@ -44,6 +46,9 @@ std::string quoted(std::string_view text)
     return out;
 }
 
+// What was found instead: the word quoted, or nothing.
+std::string found(std::string_view word) { return word.empty() ? localizedString("nothing") : quoted(word); }
+
 std::optional<ScriptAction::Kind> kindNamed(std::string_view word)
 {
     using Kind = ScriptAction::Kind;
@@ -67,8 +72,8 @@ std::optional<std::string> notOneOf(std::string_view argument, std::span<const s
     std::string expected;
     for (const std::string_view name : names)
         expected += (expected.empty() ? "" : ", ") + std::string(name);
-    return "expected " + std::string(what) + " (" + expected + ") after " + std::string(action) + ", found "
-           + (argument.empty() ? std::string("nothing") : quoted(argument));
+    return substituted(localized("expected %1 (%2) after %3, found %4"),
+                       {localized(what), expected, action, found(argument)});
 }
 
 std::variant<ScriptAction, std::string> parseAction(std::string_view text, std::uint64_t earliestMs)
@@ -77,29 +82,28 @@ std::variant<ScriptAction, std::string> parseAction(std::string_view text, std::
     ScriptAction action;
     const auto [end, error] = std::from_chars(timeWord.data(), timeWord.data() + timeWord.size(), action.atMs);
     if (error != std::errc() || end != timeWord.data() + timeWord.size() || action.atMs > kMaxTimeMs)
-        return "expected a time in whole milliseconds, found " + quoted(timeWord);
+        return substituted(localized("expected a time in whole milliseconds, found %1"), {found(timeWord)});
     if (action.atMs < earliestMs)
-        return "expected a time of at least " + std::to_string(earliestMs) + " ms (the previous action's), found "
-               + quoted(timeWord);
+        return substituted(localized("expected a time of at least %1 ms (the previous action's), found %2"),
+                           {std::to_string(earliestMs), found(timeWord)});
 
     const auto [kindWord, argument] = splitWord(rest);
     const std::optional<ScriptAction::Kind> kind = kindNamed(kindWord);
     if (!kind)
-        return "expected " + std::string(kActions) + " after the time, found "
-               + (kindWord.empty() ? std::string("nothing") : quoted(kindWord));
+        return substituted(localized("expected %1 after the time, found %2"), {localized(kActions), found(kindWord)});
     action.kind = *kind;
     using Kind = ScriptAction::Kind;
     if (action.kind == Kind::key || action.kind == Kind::press) {
         const bool key = action.kind == Kind::key;
         if (auto message = notOneOf(argument, key ? std::span<const std::string_view>(kKeyNames)
                                                   : std::span<const std::string_view>(kArrowNames),
-                                    key ? "a key" : "an arrow", kindWord))
+                                    key ? N_("a key") : N_("an arrow"), kindWord))
             return *message;
         action.text = std::string(argument);
     } else if (action.kind == Kind::speed || action.kind == Kind::type || action.kind == Kind::paste)
         action.text = std::string(argument);
     else if (!argument.empty())
-        return "expected nothing after " + std::string(kindWord) + ", found " + quoted(argument);
+        return substituted(localized("expected nothing after %1, found %2"), {kindWord, found(argument)});
     return action;
 }
 
@@ -125,7 +129,8 @@ std::variant<std::vector<ScriptAction>, ScriptError> parseScript(std::string_vie
             if (actionText.empty())
                 continue;
             if (!actions.empty() && actions.back().kind == ScriptAction::Kind::end)
-                return ScriptError{line, "expected nothing after end, found " + quoted(actionText)};
+                return ScriptError{line, substituted(localized("expected nothing after %1, found %2"),
+                                                     {"end", found(actionText)})};
             auto parsed = parseAction(actionText, actions.empty() ? 0 : actions.back().atMs);
             if (auto *message = std::get_if<std::string>(&parsed))
                 return ScriptError{line, std::move(*message)};

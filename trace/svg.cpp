@@ -2,6 +2,7 @@
 #include "trace/svg.h"
 
 #include "trace/waveform.h"
+#include "i18n/words.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,12 +99,13 @@ public:
              << "mm\" height=\"" << num(height * kPrintWidthMm / kWidth) << "mm\" viewBox=\"0 0 " << num(kWidth)
              << ' ' << num(height) << "\" font-family=\"" << kFont << "\" font-size=\"" << num(kFontSize)
              << "\">\n"
-             << "<title>lab3 exchange cycle, timing diagram</title>\n"
+             << "<title>" << localized("lab3 exchange cycle, timing diagram") << "</title>\n"
              << "<rect x=\"0\" y=\"0\" width=\"" << num(kWidth) << "\" height=\"" << num(height)
              << "\" fill=\"#ffffff\"/>\n"
              << "<text x=\"" << num(kTextInset) << "\" y=\"" << num(kTop / 2) << "\" font-weight=\"bold\">"
-             << "lab3 exchange cycle, " << tickLabel(begin_) << " to " << tickLabel(begin_ + span_)
-             << " ms; " << waveform_.dropped << " earlier events dropped</text>\n";
+             << substituted(localized("lab3 exchange cycle, %1 to %2 ms; %3 earlier events dropped"),
+                            {tickLabel(begin_), tickLabel(begin_ + span_), std::to_string(waveform_.dropped)})
+             << "</text>\n";
         axis(kTop + kLaneHeight * static_cast<double>(lanes));
         for (std::size_t signal = 0; signal < lanes; ++signal)
             lane(signal, kTop + kLaneHeight * static_cast<double>(signal));
@@ -135,7 +137,7 @@ private:
             out_ << "<text x=\"" << num(x(t)) << "\" y=\"" << num(bottom + kTickLength + kFontSize + 2)
                  << "\">" << tickLabel(t) << "</text>\n";
         out_ << "</g>\n<text x=\"" << num(kPlotRight) << "\" y=\"" << num(bottom + kAxisHeight - 6)
-             << "\" text-anchor=\"end\">time, ms</text>\n";
+             << "\" text-anchor=\"end\">" << localized("time, ms") << "</text>\n";
     }
 
     // The value of one signal over the span, as (from, to, value) pieces.
@@ -162,7 +164,7 @@ private:
         const double centre = top + kLaneHeight / 2;
         const double bandTop = centre - kBandHeight / 2;
         out_ << "<g id=\"" << s.name << "\">\n<text x=\"" << num(kTextInset) << "\" y=\""
-             << num(centre + kFontSize / 3) << "\">" << s.label << "</text>\n";
+             << num(centre + kFontSize / 3) << "\">" << localized(s.label) << "</text>\n";
         if (s.kind != SignalKind::number)
             out_ << "<line x1=\"" << num(kPlotLeft) << "\" y1=\"" << num(bandTop + kBandHeight) << "\" x2=\""
                  << num(kPlotRight) << "\" y2=\"" << num(bandTop + kBandHeight)

@@ -1,5 +1,7 @@
 #include "trace/waveform.h"
 
+#include "i18n/words.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -21,20 +23,20 @@ constexpr State kOutputRed[] = {State::green_red};
 constexpr TraceSignal kSignals[] = {
     {"start", "Start", SignalKind::pulse, kBlack},
     {"stop", "Stop", SignalKind::pulse, kBlack},
-    {"lamp_green", "lamp, green", SignalKind::wire, kGreen, Indicator::circle, kGreenOnly},
-    {"lamp_red", "lamp, red", SignalKind::wire, kRed, Indicator::circle, kRedOnly},
-    {"readiness_arrow_green", "readiness arrow, green", SignalKind::wire, kGreen, Indicator::arow_l,
+    {"lamp_green", N_("lamp, green"), SignalKind::wire, kGreen, Indicator::circle, kGreenOnly},
+    {"lamp_red", N_("lamp, red"), SignalKind::wire, kRed, Indicator::circle, kRedOnly},
+    {"readiness_arrow_green", N_("readiness arrow, green"), SignalKind::wire, kGreen, Indicator::arow_l,
      kGreenOnly},
-    {"bus_green", "bus, green", SignalKind::wire, kGreen, Indicator::m, kGreenOnly},
-    {"counter0_gate_green", "gate of counter 0, green", SignalKind::wire, kGreen, Indicator::m1,
+    {"bus_green", N_("bus, green"), SignalKind::wire, kGreen, Indicator::m, kGreenOnly},
+    {"counter0_gate_green", N_("gate of counter 0, green"), SignalKind::wire, kGreen, Indicator::m1,
      kGateGreen},
-    {"counter0_out_green", "output of counter 0, green", SignalKind::wire, kGreen, Indicator::m1,
+    {"counter0_out_green", N_("output of counter 0, green"), SignalKind::wire, kGreen, Indicator::m1,
      kOutputGreen},
-    {"counter0_out_red", "output of counter 0, red", SignalKind::wire, kRed, Indicator::m1, kOutputRed},
-    {"control_arrow_green", "control arrow, green", SignalKind::wire, kGreen, Indicator::arow_r,
+    {"counter0_out_red", N_("output of counter 0, red"), SignalKind::wire, kRed, Indicator::m1, kOutputRed},
+    {"control_arrow_green", N_("control arrow, green"), SignalKind::wire, kGreen, Indicator::arow_r,
      kGreenOnly},
-    {"control_arrow_red", "control arrow, red", SignalKind::wire, kRed, Indicator::arow_r, kRedOnly},
-    {"half_period", "half-period, ms", SignalKind::number, kBlack},
+    {"control_arrow_red", N_("control arrow, red"), SignalKind::wire, kRed, Indicator::arow_r, kRedOnly},
+    {"half_period", N_("half-period, ms"), SignalKind::number, kBlack},
 };
 constexpr std::size_t kSignalCount = std::size(kSignals);
 

@@ -3,6 +3,8 @@
 #include "form/clockwords.h"
 #include "form/formsession.h"
 
+#include "ui/qtwords.h"
+
 #include <QMenu>
 
 #include <algorithm>
@@ -10,9 +12,9 @@
 namespace lab3 {
 
 ClockActions::ClockActions(FormSession &session, QObject *parent)
-    : QObject(parent), session_(session), pause_(new QAction(this)), step_(new QAction(QString::fromUtf8(kStepText), this)),
-      divisors_(new QActionGroup(this)), slower_(new QAction(QString::fromUtf8(kSlowerText), this)),
-      faster_(new QAction(QString::fromUtf8(kFasterText), this))
+    : QObject(parent), session_(session), pause_(new QAction(this)), step_(new QAction(qtWord(kStepText), this)),
+      divisors_(new QActionGroup(this)), slower_(new QAction(qtWord(kSlowerText), this)),
+      faster_(new QAction(qtWord(kFasterText), this))
 {
     pause_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_P), QKeySequence(Qt::Key_Pause)});
     step_->setShortcut(QKeySequence(Qt::Key_F10));
@@ -47,7 +49,7 @@ void ClockActions::addTo(QMenu *menu) const
 {
     menu->addAction(pause_);
     menu->addAction(step_);
-    QMenu *slow = menu->addMenu(QString::fromUtf8(kSlowMotionText));
+    QMenu *slow = menu->addMenu(qtWord(kSlowMotionText));
     slow->addActions(divisors_->actions());
     slow->addSeparator();
     slow->addAction(slower_);
@@ -73,7 +75,7 @@ void ClockActions::clockChanged()
 void ClockActions::sync()
 {
     const LabClock &clock = session_.clock();
-    pause_->setText(QString::fromUtf8(clock.paused() ? kResumeText : kPauseText));
+    pause_->setText(qtWord(clock.paused() ? kResumeText : kPauseText));
     for (QAction *action : divisors_->actions())
         action->setChecked(action->data().toUInt() == clock.divisor());
     slower_->setEnabled(clock.divisor() != LabClock::kDivisors.back());

@@ -7,6 +7,8 @@
 #include "ui/clockactions.h"
 #include "ui/diagramview.h"
 
+#include "ui/qtwords.h"
+
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -23,10 +25,10 @@ namespace lab3 {
 
 namespace {
 
-constexpr const char *kTitle = "Timing diagram";
-constexpr const char *kSaveText = "Save the run…";
-constexpr const char *kSaveTitle = "Save the run";
-constexpr const char *kSaveFailedText = "The run could not be saved to %1: %2";
+constexpr const char *kTitle = N_("Timing diagram");
+constexpr const char *kSaveText = N_("Save the run…");
+constexpr const char *kSaveTitle = N_("Save the run");
+constexpr const char *kSaveFailedText = N_("The run could not be saved to %1: %2");
 constexpr const char *kDefaultFileName = "lab3-trace";
 
 QString qText(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
@@ -34,7 +36,7 @@ QString qText(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsi
 // "Value change dump (*.vcd)": one filter per row of the formats' table.
 QString filterOf(const TraceFormat &format)
 {
-    QString description = qText(format.description);
+    QString description = qtWord(format.description);
     if (!description.isEmpty())
         description[0] = description[0].toUpper();
     return QStringLiteral("%1 (*%2)").arg(description, qText(format.extension));
@@ -50,13 +52,13 @@ DiagramWindow::DiagramWindow(FormSession &session, ClockActions &clock, QWidget 
           return svg.str();
       }))
 {
-    setWindowTitle(QString::fromUtf8(kTitle));
+    setWindowTitle(qtWord(kTitle));
     setObjectName(QStringLiteral("timingDiagram"));
 
     toolBar_->addAction(clock_.pauseAction());
     toolBar_->addAction(clock_.stepAction());
     auto *slow = new QToolButton(toolBar_);
-    slow->setText(QString::fromUtf8(kSlowMotionText));
+    slow->setText(qtWord(kSlowMotionText));
     slow->setPopupMode(QToolButton::InstantPopup);
     auto *slowMenu = new QMenu(slow);
     slowMenu->addActions(clock_.slowMotionActions());
@@ -66,10 +68,10 @@ DiagramWindow::DiagramWindow(FormSession &session, ClockActions &clock, QWidget 
     slow->setMenu(slowMenu);
     toolBar_->addWidget(slow);
     toolBar_->addSeparator();
-    state_->setAccessibleName(QString::fromUtf8(kClockText));
+    state_->setAccessibleName(qtWord(kClockText));
     toolBar_->addWidget(state_);
     toolBar_->addSeparator();
-    QAction *save = toolBar_->addAction(QString::fromUtf8(kSaveText), this, &DiagramWindow::askAndSave);
+    QAction *save = toolBar_->addAction(qtWord(kSaveText), this, &DiagramWindow::askAndSave);
     save->setShortcut(QKeySequence::Save);
     // The clock's keys work here as in the window.
     addActions(clock_.shortcutActions());
@@ -121,14 +123,14 @@ std::optional<QString> DiagramWindow::saveRun(QString fileName, const TraceForma
     else if (format)
         fileName += qText(format->extension);
     if (!format)
-        return QStringLiteral("no format");
+        return qtWord("no format");
     std::ostringstream text;
     writeTrace(session_.trace(), *format, text);
     const std::string bytes = text.str();
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())
         || !file.commit())
-        return QString::fromUtf8(kSaveFailedText).arg(fileName, file.errorString());
+        return qtWord(kSaveFailedText).arg(fileName, file.errorString());
     return std::nullopt;
 }
 
@@ -140,14 +142,14 @@ void DiagramWindow::askAndSave()
     QString selected = filters.front();
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString fileName = QFileDialog::getSaveFileName(
-        this, QString::fromUtf8(kSaveTitle), folder + QLatin1Char('/') + QString::fromUtf8(kDefaultFileName)
+        this, qtWord(kSaveTitle), folder + QLatin1Char('/') + QString::fromUtf8(kDefaultFileName)
                                                  + qText(traceFormats().front().extension),
         filters.join(QStringLiteral(";;")), &selected);
     if (fileName.isEmpty())
         return;
     const TraceFormat *chosen = &traceFormats()[std::size_t(std::max<qsizetype>(0, filters.indexOf(selected)))];
     if (const auto error = saveRun(fileName, chosen))
-        QMessageBox::warning(this, QString::fromUtf8(kSaveTitle), *error);
+        QMessageBox::warning(this, qtWord(kSaveTitle), *error);
 }
 
 } // namespace lab3

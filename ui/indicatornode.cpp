@@ -10,7 +10,8 @@
 namespace lab3 {
 namespace {
 
-QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+// The model's words come from the catalogue: UTF-8.
+QString utf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 } // namespace
 
@@ -23,12 +24,12 @@ IndicatorNode::IndicatorNode(Indicator indicator, FormSession &session, std::spa
 
 IndicatorNode::~IndicatorNode() { session_.listeners().remove(this); }
 
-QString IndicatorNode::name() const { return latin1(spokenName(indicator_)); }
+QString IndicatorNode::name() const { return utf8(spokenName(indicator_)); }
 
 QString IndicatorNode::stateText() const
 {
     const auto state = model_.state(indicator_);
-    return state ? latin1(spokenState(*state)) : QString();
+    return state ? utf8(spokenState(*state)) : QString();
 }
 
 QWidget *IndicatorNode::slotParent() const { return slot_->parentWidget(); }

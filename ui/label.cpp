@@ -24,6 +24,13 @@ QSize Label::sizeHint() const
 
 void Label::fitToCaption() { resize(sizeHint()); }
 
+void Label::setText(const QString &caption)
+{
+    caption_ = caption;
+    fitToCaption();
+    update();
+}
+
 QColor Label::parentColour() const
 {
     const QWidget *parent = parentWidget();

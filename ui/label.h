@@ -14,6 +14,8 @@ public:
     explicit Label(const QString &caption, QWidget *parent = nullptr);
 
     QString text() const { return caption_; }
+    // A new caption, the box fitted to it.
+    void setText(const QString &caption);
     QSize sizeHint() const override;
 
 protected:

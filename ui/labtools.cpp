@@ -3,6 +3,8 @@
 #include "ui/diagramwindow.h"
 #include "ui/lab3form.h"
 
+#include "ui/qtwords.h"
+
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -13,7 +15,7 @@ namespace lab3 {
 
 namespace {
 
-constexpr const char *kDiagramText = "Timing diagram";
+constexpr const char *kDiagramText = N_("Timing diagram");
 // Between the window and the diagram beside it.
 constexpr int kDiagramGap = 8;
 
@@ -21,7 +23,7 @@ constexpr int kDiagramGap = 8;
 
 LabTools::LabTools(TLab3Form &form)
     : QObject(&form), form_(form), caption_(form.windowTitle()), clock_(form.session(), this),
-      diagram_(new QAction(QString::fromUtf8(kDiagramText), this))
+      diagram_(new QAction(qtWord(kDiagramText), this))
 {
     diagram_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     diagram_->setShortcutContext(Qt::WindowShortcut);

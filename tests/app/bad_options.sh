@@ -7,7 +7,7 @@ set -uo pipefail
 lab3=$1
 failed=0
 
-for arguments in "--zoom 7" "--palette purple" "--zoom=0" "--palette" "--ignored --zoom 5 x"; do
+for arguments in "--zoom 7" "--palette purple" "--zoom=0" "--palette" "--ignored --zoom 5 x" "--lang de" "--captions ru"; do
     err=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$lab3" $arguments 2>&1 >/dev/null)
     status=$?
     lines=$(printf '%s\n' "$err" | grep -c .)

@@ -102,6 +102,12 @@ TEST(CommandLine, RefusesABadTraceValueInOneLine)
         {{"--palette", "Safe"}, "lab3: --palette takes 'default' or 'safe', not 'Safe'"},
         {{"--palette"}, "lab3: --palette needs a value"},
         {{"--ignored", "--zoom", "5", "x"}, "lab3: --zoom takes a whole number from 1 to 4, not '5'"},
+        {{"--lang", "de"}, "lab3: --lang takes 'ru' or 'en', not 'de'"},
+        {{"--lang=RU"}, "lab3: --lang takes 'ru' or 'en', not 'RU'"},
+        {{"--lang", "en", "--lang", "ru_RU"}, "lab3: --lang takes 'ru' or 'en', not 'ru_RU'"},
+        {{"--lang"}, "lab3: --lang needs a value"},
+        {{"--captions", "ru"}, "lab3: --captions takes 'en', not 'ru'"},
+        {{"--captions"}, "lab3: --captions needs a value"},
     };
     for (const auto &c : cases) {
         const CommandLine result = parseCommandLine(QStringList{"lab3"} + c.arguments);
@@ -115,7 +121,37 @@ TEST(CommandLine, HelpNamesTheProgramAndItsOptions)
 {
     const CommandLine result = parseCommandLine(QStringList{"/usr/bin/lab3", "--help"});
     EXPECT_TRUE(result.text.startsWith("Usage: lab3 [options]")) << result.text.toStdString();
-    for (const char *option : {"--trace <FILE>", "--zoom <N>", "--palette <NAME>", "--help", "--version"})
+    for (const char *option : {"--trace <FILE>", "--zoom <N>", "--palette <NAME>", "--lang <NAME>", "--captions <LANG>",
+                               "--help", "--version"})
         EXPECT_TRUE(result.text.contains(option)) << option;
     EXPECT_FALSE(result.text.contains("--help-all")); // Qt's own options never reach Qt
+}
+
+// --captions en asks for the English captions; --lang changes the words of
+// the messages only, never the captions.
+TEST(CommandLine, ReadsCaptionsAndLanguage)
+{
+    const struct {
+        QStringList arguments;
+        CaptionSet captions;
+    } cases[] = {
+        {{}, CaptionSet::designed},
+        {{"--captions", "en"}, CaptionSet::english},
+        {{"--captions=en", "--lang", "ru"}, CaptionSet::english},
+        {{"--lang", "ru"}, CaptionSet::designed},
+        {{"--lang=en", "--zoom", "2"}, CaptionSet::designed},
+    };
+    for (const auto &c : cases) {
+        const CommandLine result = parseCommandLine(QStringList{"lab3"} + c.arguments);
+        const std::string shown = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(result.action, Action::run) << shown << ": " << result.text.toStdString();
+        EXPECT_EQ(result.captions, c.captions) << shown;
+    }
+    // The same bad value, told in each language.
+    const CommandLine english = parseCommandLine(QStringList{"lab3", "--lang", "en", "--zoom", "7"});
+    const CommandLine russian = parseCommandLine(QStringList{"lab3", "--lang", "ru", "--zoom", "7"});
+    EXPECT_EQ(english.text, "lab3: --zoom takes a whole number from 1 to 4, not '7'");
+    EXPECT_TRUE(russian.text.startsWith("lab3: --zoom ") && russian.text.endsWith("'7'")) << russian.text.toStdString();
+    EXPECT_NE(russian.text, english.text);
+    parseCommandLine(QStringList{"lab3", "--lang", "en"});
 }

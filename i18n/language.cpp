@@ -1,0 +1,63 @@
+#include "i18n/language.h"
+
+#include <cstdlib>
+
+namespace lab3 {
+namespace {
+
+struct LanguageName {
+    std::string_view code;
+    Language language;
+};
+constexpr LanguageName kLanguages[] = {
+    {"en", Language::english},
+    {"ru", Language::russian},
+};
+
+// "ru_RU.UTF-8", "ru", "en_GB@euro": the language is the part before '_', '.' or '@'.
+std::optional<Language> languageOfLocale(std::string_view locale)
+{
+    return languageNamed(locale.substr(0, locale.find_first_of("_.@")));
+}
+
+const char *fromProcess(const char *name) { return std::getenv(name); }
+
+} // namespace
+
+std::optional<Language> languageNamed(std::string_view name)
+{
+    for (const LanguageName &entry : kLanguages)
+        if (entry.code == name)
+            return entry.language;
+    return std::nullopt;
+}
+
+std::string_view languageCode(Language language)
+{
+    for (const LanguageName &entry : kLanguages)
+        if (entry.language == language)
+            return entry.code;
+    return kLanguages[0].code;
+}
+
+Language languageFromEnvironment(const char *(*variable)(const char *))
+{
+    // LANGUAGE lists the user's languages in order: the first we speak wins.
+    const char *list = variable("LANGUAGE");
+    for (std::string_view rest = list ? list : ""; !rest.empty();) {
+        const std::size_t colon = rest.find(':');
+        if (const std::optional<Language> language = languageOfLocale(rest.substr(0, colon)))
+            return *language;
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char *value = variable(name);
+        if (value && *value)
+            return languageOfLocale(value).value_or(Language::english);
+    }
+    return Language::english;
+}
+
+Language sessionLanguage() { return languageFromEnvironment(fromProcess); }
+
+} // namespace lab3
