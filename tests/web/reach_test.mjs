@@ -261,7 +261,6 @@ async function accessibleNodes(page) {
     value: node.value?.value,
     properties: Object.fromEntries((node.properties ?? []).map((p) => [p.name, p.value.value])),
     text: textUnder(node),
-    domId: node.backendDOMNodeId,
   }));
 }
 
