@@ -410,17 +410,38 @@ test('steps by the arrow keys: the shared cases', async () => {
   await page.close();
 });
 
+// A hold is judged only when the page saw it last as long as asked: on a
+// loaded machine the driver's press and release can reach the page far from
+// their moments, and the row is then held again.
+const kHoldSlack = 20; // ms, well inside the cases' margins between steps
+const kHoldTries = 3;
+
 test('holding an arrow: the shared cases', async () => {
   for (const row of cases.holds) {
-    await openPage();
-    const { x, y } = await centreOf('#' + row.arrow);
-    await page.mouse.move(x, y);
-    await page.mouse.down();
-    await new Promise((resolve) => setTimeout(resolve, row.ms));
-    await page.mouse.up();
-    assert.equal(await fieldText(), row.after, `${row.arrow} for ${row.ms} ms`);
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'speed');
-    await page.close();
+    for (let attempt = 1; ; ++attempt) {
+      await openPage();
+      await page.evaluate(() => {
+        window.held = {};
+        for (const type of ['pointerdown', 'pointerup'])
+          document.addEventListener(type, () => { window.held[type] = performance.now(); }, { capture: true });
+      });
+      const { x, y } = await centreOf('#' + row.arrow);
+      await page.mouse.move(x, y);
+      await page.mouse.down();
+      await new Promise((resolve) => setTimeout(resolve, row.ms));
+      await page.mouse.up();
+      const held = await page.evaluate(() => window.held.pointerup - window.held.pointerdown);
+      if (Math.abs(held - row.ms) > kHoldSlack && attempt < kHoldTries) {
+        console.log(`# ${row.arrow} for ${row.ms} ms reached the page as ${held.toFixed(1)} ms: held again`);
+        await page.close();
+        continue;
+      }
+      assert.ok(Math.abs(held - row.ms) <= kHoldSlack, `every hold was disturbed; the last lasted ${held} ms`);
+      assert.equal(await fieldText(), row.after, `${row.arrow} for ${row.ms} ms (the page saw ${held.toFixed(1)} ms)`);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'speed');
+      await page.close();
+      break;
+    }
   }
 });
 
