@@ -13,7 +13,7 @@ import path from 'node:path';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '..');
 const { startServer } = await import(path.join(repo, 'web', 'serve.mjs'));
-const { startPing, stopPing, gapHolding, pause, markPaste, bareTextBox } = await import(path.join(repo, 'tests', 'web', 'pageprobes.mjs'));
+const { startPing, stopPing, gapHolding, pause, markPaste, bareTextBox, kCallbackCounter } = await import(path.join(repo, 'tests', 'web', 'pageprobes.mjs'));
 const puppeteer = createRequire(path.join(repo, 'web', 'package.json'))('puppeteer-core');
 
 const site = path.resolve(process.argv[2]);
@@ -156,17 +156,6 @@ async function halves(browser, url, h) {
     diagramMedian: median(diagramMs), diagramMax: Math.max(...diagramMs) };
 }
 
-// Counts every timer, interval, animation-frame and idle callback the page
-// runs; installed before the page's own scripts.
-const kCallbackCounter = `
-  window.lab3Callbacks = 0;
-  for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame', 'requestIdleCallback']) {
-    const original = window[name];
-    window[name] = function (callback, ...rest) {
-      if (typeof callback !== 'function') return original.call(this, callback, ...rest);
-      return original.call(this, function (...args) { window.lab3Callbacks += 1; return callback.apply(this, args); }, ...rest);
-    };
-  }`;
 
 async function idle(browser, url) {
   const page = await browser.newPage();

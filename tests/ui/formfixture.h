@@ -4,7 +4,9 @@
 #include "ui/lab3form.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QMenu>
 #include <QPixmap>
 #include <QTest>
 
@@ -15,6 +17,22 @@
 #include <vector>
 
 namespace lab3 {
+
+// The texts of the menu a right click on `widget` opens, which is closed
+// again; none when it opens none.
+inline QStringList contextMenuTexts(QWidget *widget)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(widget, &event);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QStringList texts;
+    if (!menu)
+        return texts;
+    for (QAction *action : menu->actions())
+        texts << action->text();
+    menu->close();
+    return texts;
+}
 
 class FormTest : public ::testing::Test {
 protected:

@@ -130,18 +130,7 @@ TEST_F(LabToolsTest, TheWindowsKeysAreUntouched)
 // Menu key; the speed field keeps its own.
 TEST_F(LabToolsTest, TheSchematicsContextMenuHoldsTheClockAndTheDiagram)
 {
-    const auto menuOn = [](QWidget *widget) -> QStringList {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(widget, &event);
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QStringList texts;
-        if (!menu)
-            return texts;
-        for (QAction *action : menu->actions())
-            texts << action->text();
-        menu->close();
-        return texts;
-    };
+    const auto menuOn = contextMenuTexts;
     const QStringList tools = {QStringLiteral("Pause"), QStringLiteral("Step"), QStringLiteral("Slow motion"),
                                QString(), QStringLiteral("Timing diagram")};
     EXPECT_EQ(menuOn(form->Label1), tools);

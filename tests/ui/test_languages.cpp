@@ -35,19 +35,7 @@ protected:
         QLocale::setDefault(QLocale::c());
     }
 
-    QStringList contextMenu(QWidget *widget)
-    {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(widget, &event);
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QStringList texts;
-        if (!menu)
-            return texts;
-        for (QAction *action : menu->actions())
-            texts << action->text();
-        menu->close();
-        return texts;
-    }
+    static QStringList contextMenu(QWidget *widget) { return contextMenuTexts(widget); }
 };
 
 // The context menu, the diagram window and the clock's state speak the

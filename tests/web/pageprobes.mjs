@@ -64,3 +64,16 @@ export async function bareTextBox(context, url) {
   }));
   return bare;
 }
+
+// Counts every timer, interval, animation-frame and idle callback the page
+// runs, in window.lab3Callbacks; installed before the page's own scripts
+// (evaluateOnNewDocument), it shows whether an idle page wakes at all.
+export const kCallbackCounter = `
+  window.lab3Callbacks = 0;
+  for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame', 'requestIdleCallback']) {
+    const original = window[name];
+    window[name] = function (callback, ...rest) {
+      if (typeof callback !== 'function') return original.call(this, callback, ...rest);
+      return original.call(this, function (...args) { window.lab3Callbacks += 1; return callback.apply(this, args); }, ...rest);
+    };
+  }`;

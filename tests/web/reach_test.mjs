@@ -12,7 +12,7 @@ import os from 'node:os';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
 import { startServer } from '../../web/serve.mjs';
-import { pause } from './pageprobes.mjs';
+import { kCallbackCounter, pause } from './pageprobes.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '..', '..');
@@ -360,17 +360,6 @@ test('a screen reader finds the blocks, the spin button, its arrows and the five
 
 // ---- offline and installable -------------------------------------------
 
-// Counts every timer, interval, animation-frame and idle callback the page
-// runs, as the web bench does; installed before the page's own scripts.
-const kCallbackCounter = `
-  window.lab3Callbacks = 0;
-  for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame', 'requestIdleCallback']) {
-    const original = window[name];
-    window[name] = function (callback, ...rest) {
-      if (typeof callback !== 'function') return original.call(this, callback, ...rest);
-      return original.call(this, function (...args) { window.lab3Callbacks += 1; return callback.apply(this, args); }, ...rest);
-    };
-  }`;
 
 async function until(what, check, ms = 10000) {
   const deadline = Date.now() + ms;
