@@ -4,6 +4,7 @@
 #include "ui/lab3form.h"
 #include "ui/picturecontrol.h"
 #include "ui/pushbutton.h"
+#include "ui/qtcountdowns.h"
 #include "ui/spinedit.h"
 
 #include <QCursor>
@@ -66,16 +67,24 @@ RepaintCost repaintCost(const std::vector<Tick> &ticks, Tick::Kind kind)
 
 } // namespace
 
-HalfPeriodRun::HalfPeriodRun(int halfPeriodMs, Qt::TimerType timerType, Pointer pointer, int halves)
-    : halfPeriodMs_(halfPeriodMs), timerType_(timerType), pointer_(pointer), halves_(halves)
+HalfPeriodRun::HalfPeriodRun(int halfPeriodMs, lab3::CountdownBackend backend, Qt::TimerType timerType,
+                             Pointer pointer, int halves)
+    : halfPeriodMs_(halfPeriodMs),
+      backend_(backend),
+      backendUsed_(backend),
+      timerType_(timerType),
+      pointer_(pointer),
+      halves_(halves)
 {
 }
 
 HalfPeriodResult HalfPeriodRun::run()
 {
-    lab3::TLab3Form form;
-    if (timerType_ != Qt::PreciseTimer) {
-        lab3::QtCountdowns &countdowns = form.countdowns();
+    lab3::TLab3Form form(nullptr, lab3::kSchematicColours, backend_);
+    backendUsed_ = form.countdowns().backend();
+    auto *qtCountdowns = qobject_cast<lab3::QtCountdowns *>(&form.countdowns());
+    if (qtCountdowns && timerType_ != Qt::PreciseTimer) {
+        lab3::QtCountdowns &countdowns = *qtCountdowns;
         const Qt::TimerType type = timerType_;
         countdowns.setPlatformStart([&countdowns, type](int ms) { return countdowns.startTimer(ms, type); });
     }

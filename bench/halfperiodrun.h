@@ -2,6 +2,8 @@
 
 #include "tickprobe.h"
 
+#include "ui/desktopcountdowns.h"
+
 #include <Qt>
 
 #include <map>
@@ -47,11 +49,16 @@ struct HalfPeriodResult {
 // leave events), a round trip inside the handler.
 enum class Pointer { OnStart, OutsideWindow };
 
-// Runs the real main window at one half-period on the platform's precise or
-// coarse timers: Start, then `halves` halves of the alternation, then Stop.
+// Runs the real main window at one half-period with its countdowns on the
+// given backend (on Qt's, their precise or coarse timers): Start, then
+// `halves` halves of the alternation, then Stop.
 class HalfPeriodRun {
 public:
-    HalfPeriodRun(int halfPeriodMs, Qt::TimerType timerType, Pointer pointer, int halves);
+    HalfPeriodRun(int halfPeriodMs, lab3::CountdownBackend backend, Qt::TimerType timerType, Pointer pointer,
+                  int halves);
+
+    // The backend the run's window got: the timerfd may not be had.
+    lab3::CountdownBackend backendUsed() const { return backendUsed_; }
 
     HalfPeriodResult run();
 
@@ -59,6 +66,8 @@ private:
     HalfPeriodResult evaluate(const std::vector<Tick> &ticks) const;
 
     int halfPeriodMs_;
+    lab3::CountdownBackend backend_;
+    lab3::CountdownBackend backendUsed_;
     Qt::TimerType timerType_;
     Pointer pointer_;
     int halves_;
