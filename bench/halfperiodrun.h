@@ -36,6 +36,8 @@ struct HalfPeriodResult {
     int halves = 0;
     Spread applied;      // |half - H| between the moments the changes were applied
     Spread painted;      // the same between the first paint events of each half
+    Spread set;          // the same between the moments the handlers set the control arrow
+    double setEarliestMs = 0; // the shortest of those halves minus H
     double meanSignedMs = 0;
     double earliestMs = 0;  // the shortest half minus H: below 0 is early
     Spread handlerSpan;     // a half's handler, from its first picture shown to its last
@@ -63,7 +65,7 @@ public:
     HalfPeriodResult run();
 
 private:
-    HalfPeriodResult evaluate(const std::vector<Tick> &ticks) const;
+    HalfPeriodResult evaluate(const std::vector<Tick> &ticks, const std::vector<qint64> &arrowSetNs) const;
 
     int halfPeriodMs_;
     lab3::CountdownBackend backend_;

@@ -44,8 +44,8 @@ cat "$out/timing.txt" "$out/idle.txt" "$out/startup.txt" "$out/longpaste.txt" 2>
             row(sprintf("Half H = %d ms: |half - H| median / max, %s", h, fd),
                 sprintf("%.3f / %.3f ms (%d halves)", v[t ".median"], v[t ".max"], v[t ".halves"]),
                 "<= 0.2 / <= 1 ms", yes(v[t ".median"] <= 0.2 && v[t ".max"] <= 1))
-            row("  the same: earliest half - H", sprintf("%+.3f ms", v[t ".earliest"]), "never early",
-                yes(v[t ".earliest"] >= 0))
+            row("  earliest half - H, between arrow settings", sprintf("%+.3f ms (between shows %+.3f)",
+                v[t ".set_earliest"], v[t ".earliest"]), "never early", yes(v[t ".set_earliest"] >= 0))
             row("  on Qt precise timers (the fallback)",
                 sprintf("%.3f / %.3f ms, earliest %+.3f", v[p ".median"], v[p ".max"], v[p ".earliest"]),
                 "(comparison)", "")

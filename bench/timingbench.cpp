@@ -52,12 +52,14 @@ constexpr TimerSide kSides[] = {
 void printAccuracy(const TimerSide &side, lab3::CountdownBackend used, const lab3bench::HalfPeriodResult &r)
 {
     const std::string_view backend = lab3::countdownBackendName(used);
-    std::printf("  %-8s (%.*s) H=%3d ms, %3d halves: |half - H| median %6.3f max %7.3f, mean %+6.3f, earliest %+6.3f;"
+    std::printf("  %-8s (%.*s) H=%3d ms, %3d halves: |half - H| median %6.3f max %7.3f, mean %+6.3f,"
+                " earliest %+6.3f;"
                 " between paints median %6.3f max %7.3f\n"
+                "    between the handlers' settings of the control arrow: median %6.3f max %7.3f, earliest %+6.3f\n"
                 "    handler median %5.3f max %6.3f; timer late (handler end + H to next handler) median %6.3f max %6.3f\n",
-                side.name, int(backend.size()), backend.data(), r.halfPeriodMs, r.halves, r.applied.median, r.applied.max, r.meanSignedMs, r.earliestMs,
-                r.painted.median, r.painted.max, r.handlerSpan.median, r.handlerSpan.max, r.timerLate.median,
-                r.timerLate.max);
+                side.name, int(backend.size()), backend.data(), r.halfPeriodMs, r.halves, r.applied.median,
+                r.applied.max, r.meanSignedMs, r.earliestMs, r.painted.median, r.painted.max, r.set.median, r.set.max,
+                r.setEarliestMs, r.handlerSpan.median, r.handlerSpan.max, r.timerLate.median, r.timerLate.max);
 }
 
 void printRepaint(const char *kind, const lab3bench::RepaintCost &c)
@@ -79,6 +81,9 @@ void writeResult(std::ofstream &out, const std::string &prefix, const lab3bench:
         << prefix << ".painted_max " << r.painted.max << '\n'
         << prefix << ".mean " << r.meanSignedMs << '\n'
         << prefix << ".earliest " << r.earliestMs << '\n'
+        << prefix << ".set_median " << r.set.median << '\n'
+        << prefix << ".set_max " << r.set.max << '\n'
+        << prefix << ".set_earliest " << r.setEarliestMs << '\n'
         << prefix << ".handler_median " << r.handlerSpan.median << '\n'
         << prefix << ".handler_max " << r.handlerSpan.max << '\n'
         << prefix << ".timer_late_median " << r.timerLate.median << '\n'
