@@ -3,6 +3,7 @@
 #include "i18n/builtin.h"
 #include "schematic/viewoptions.h"
 #include "ui/qtwords.h"
+#include "ui/desktopcountdowns.h"
 
 #include <QCommandLineParser>
 
@@ -99,7 +100,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   qtWord("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     qtWord("Show the version and exit."));
+                                     qtWord("Show the version and the timers the window runs on, and exit."));
     const QCommandLineOption zoom(QStringLiteral("zoom"),
                                   qtWord("Show the whole window <N> times larger (1 to 4), every "
                                          "picture's pixels enlarged crisply."),
@@ -148,7 +149,12 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     if (parser.isSet(version)) {
         result.action = CommandLine::Action::version;
-        result.text = QStringLiteral("%1 %2\n").arg(kProgram, QStringLiteral(LAB3_VERSION));
+        // The timers are the one thing of the window that depends on the
+        // machine: the timerfd, or Qt's precise timers where there is none.
+        const std::string_view timers = countdownBackendName(availableCountdownBackend());
+        result.text = QStringLiteral("%1 %2\ncountdowns: %3\n")
+                          .arg(kProgram, QStringLiteral(LAB3_VERSION),
+                               QString::fromUtf8(timers.data(), qsizetype(timers.size())));
         return result;
     }
     if (parser.isSet(zoom)) {

@@ -4,15 +4,18 @@
 #include "ui/lab3form.h"
 #include "ui/picturecontrol.h"
 #include "ui/pushbutton.h"
+#include "ui/qtcountdowns.h"
 #include "ui/spinedit.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace lab3bench {
@@ -35,6 +38,28 @@ qint64 area(const QRegion &region)
         sum += qint64(rect.width()) * rect.height();
     return sum;
 }
+
+// The moments the handlers set the control arrow green or red: inside the
+// handler, before it re-times the other half's timer. Pictures show only
+// after the handler returns, so a half between two shows can come out short
+// by however long the first handler was held up after re-timing; a half
+// between two of these moments cannot, unless a countdown fell due early.
+class ArrowSetProbe final : public lab3::FormListener {
+public:
+    explicit ArrowSetProbe(const QElapsedTimer &clock) : clock_(clock) {}
+
+    const std::vector<qint64> &moments() const { return moments_; }
+
+    void indicatorChanged(lab3::Indicator indicator, std::optional<lab3::State> before, lab3::State after) override
+    {
+        if (indicator == lab3::Indicator::arow_r && after != lab3::State::black && before != after)
+            moments_.push_back(clock_.nsecsElapsed());
+    }
+
+private:
+    const QElapsedTimer &clock_;
+    std::vector<qint64> moments_;
+};
 
 RepaintCost repaintCost(const std::vector<Tick> &ticks, Tick::Kind kind)
 {
@@ -66,16 +91,24 @@ RepaintCost repaintCost(const std::vector<Tick> &ticks, Tick::Kind kind)
 
 } // namespace
 
-HalfPeriodRun::HalfPeriodRun(int halfPeriodMs, Qt::TimerType timerType, Pointer pointer, int halves)
-    : halfPeriodMs_(halfPeriodMs), timerType_(timerType), pointer_(pointer), halves_(halves)
+HalfPeriodRun::HalfPeriodRun(int halfPeriodMs, lab3::CountdownBackend backend, Qt::TimerType timerType,
+                             Pointer pointer, int halves)
+    : halfPeriodMs_(halfPeriodMs),
+      backend_(backend),
+      backendUsed_(backend),
+      timerType_(timerType),
+      pointer_(pointer),
+      halves_(halves)
 {
 }
 
 HalfPeriodResult HalfPeriodRun::run()
 {
-    lab3::TLab3Form form;
-    if (timerType_ != Qt::PreciseTimer) {
-        lab3::QtCountdowns &countdowns = form.countdowns();
+    lab3::TLab3Form form(nullptr, lab3::kSchematicColours, backend_);
+    backendUsed_ = form.countdowns().backend();
+    auto *qtCountdowns = qobject_cast<lab3::QtCountdowns *>(&form.countdowns());
+    if (qtCountdowns && timerType_ != Qt::PreciseTimer) {
+        lab3::QtCountdowns &countdowns = *qtCountdowns;
         const Qt::TimerType type = timerType_;
         countdowns.setPlatformStart([&countdowns, type](int ms) { return countdowns.startTimer(ms, type); });
     }
@@ -90,6 +123,9 @@ HalfPeriodResult HalfPeriodRun::run()
         form.arow_black_r, form.arow_green_r,   form.arow_red_r,
     };
     TickProbe probe(&form, pictures, form.arow_green_r, form.arow_red_r);
+    QElapsedTimer arrowClock;
+    arrowClock.start();
+    ArrowSetProbe arrowSets(arrowClock);
 
     // The speed field's own change handler re-times Timer2 and Timer3.
     form.SpinEdit1->setValue(halfPeriodMs_);
@@ -106,18 +142,20 @@ HalfPeriodResult HalfPeriodRun::run()
     });
     const int expectedMs = int(lab3::ExchangeCycle::kStartDelayMs) + (halves_ + 1) * halfPeriodMs_;
     QTimer::singleShot(expectedMs + kSafetyMarginMs, Qt::CoarseTimer, &loop, &QEventLoop::quit);
+    form.session().listeners().add(&arrowSets);
     form.Button1->click();
     loop.exec();
     // Let the last half's repaint land, then stop.
     QTest::qWait(halfPeriodMs_ / 2);
+    form.session().listeners().remove(&arrowSets);
     form.Button2->click();
 
     if (probe.halves() <= halves_)
         throw std::runtime_error("the alternation stalled");
-    return evaluate(probe.ticks());
+    return evaluate(probe.ticks(), arrowSets.moments());
 }
 
-HalfPeriodResult HalfPeriodRun::evaluate(const std::vector<Tick> &ticks) const
+HalfPeriodResult HalfPeriodRun::evaluate(const std::vector<Tick> &ticks, const std::vector<qint64> &arrowSetNs) const
 {
     std::vector<const Tick *> halves;
     for (const Tick &tick : ticks)
@@ -141,8 +179,18 @@ HalfPeriodResult HalfPeriodRun::evaluate(const std::vector<Tick> &ticks) const
                 std::abs(double(halves[i]->paintedNs - halves[i - 1]->paintedNs) / kNsPerMs - halfPeriodMs_));
     }
 
+    std::vector<double> set;
+    double setEarliest = 0;
+    for (std::size_t i = 1; i < arrowSetNs.size() && int(set.size()) < halves_; ++i) {
+        const double length = double(arrowSetNs[i] - arrowSetNs[i - 1]) / kNsPerMs;
+        setEarliest = set.empty() ? length - halfPeriodMs_ : std::min(setEarliest, length - halfPeriodMs_);
+        set.push_back(std::abs(length - halfPeriodMs_));
+    }
+
     HalfPeriodResult result;
     result.halfPeriodMs = halfPeriodMs_;
+    result.set = {median(set), maximum(set)};
+    result.setEarliestMs = setEarliest;
     result.halves = int(applied.size());
     result.applied = {median(applied), maximum(applied)};
     result.painted = {median(painted), maximum(painted)};

@@ -2,6 +2,8 @@
 
 #include "tickprobe.h"
 
+#include "ui/desktopcountdowns.h"
+
 #include <Qt>
 
 #include <map>
@@ -34,6 +36,8 @@ struct HalfPeriodResult {
     int halves = 0;
     Spread applied;      // |half - H| between the moments the changes were applied
     Spread painted;      // the same between the first paint events of each half
+    Spread set;          // the same between the moments the handlers set the control arrow
+    double setEarliestMs = 0; // the shortest of those halves minus H
     double meanSignedMs = 0;
     double earliestMs = 0;  // the shortest half minus H: below 0 is early
     Spread handlerSpan;     // a half's handler, from its first picture shown to its last
@@ -47,18 +51,25 @@ struct HalfPeriodResult {
 // leave events), a round trip inside the handler.
 enum class Pointer { OnStart, OutsideWindow };
 
-// Runs the real main window at one half-period on the platform's precise or
-// coarse timers: Start, then `halves` halves of the alternation, then Stop.
+// Runs the real main window at one half-period with its countdowns on the
+// given backend (on Qt's, their precise or coarse timers): Start, then
+// `halves` halves of the alternation, then Stop.
 class HalfPeriodRun {
 public:
-    HalfPeriodRun(int halfPeriodMs, Qt::TimerType timerType, Pointer pointer, int halves);
+    HalfPeriodRun(int halfPeriodMs, lab3::CountdownBackend backend, Qt::TimerType timerType, Pointer pointer,
+                  int halves);
+
+    // The backend the run's window got: the timerfd may not be had.
+    lab3::CountdownBackend backendUsed() const { return backendUsed_; }
 
     HalfPeriodResult run();
 
 private:
-    HalfPeriodResult evaluate(const std::vector<Tick> &ticks) const;
+    HalfPeriodResult evaluate(const std::vector<Tick> &ticks, const std::vector<qint64> &arrowSetNs) const;
 
     int halfPeriodMs_;
+    lab3::CountdownBackend backend_;
+    lab3::CountdownBackend backendUsed_;
     Qt::TimerType timerType_;
     Pointer pointer_;
     int halves_;

@@ -38,19 +38,25 @@ cat "$out/timing.txt" "$out/idle.txt" "$out/startup.txt" "$out/longpaste.txt" 2>
     END {
         row("Measure", "Figure", "Goal", "Met")
         split("400 100 20", hs, " ")
+        fd = v["countdowns"] == "timerfd" ? "timerfd" : "Qt precise (no timerfd)"
         for (i = 1; i <= 3; ++i) {
-            h = hs[i]; p = "precise." h; c = "coarse." h
-            row(sprintf("Half H = %d ms: |half - H| median / max", h),
-                sprintf("%.2f / %.2f ms (%d halves)", v[p ".median"], v[p ".max"], v[p ".halves"]),
-                "<= 1 / <= 3 ms", yes(v[p ".median"] <= 1 && v[p ".max"] <= 3))
-            a = "away." h
-            row("  the same on Qt default coarse timers",
-                sprintf("%.2f / %.2f ms", v[c ".median"], v[c ".max"]), "(comparison)", "")
-            row("  precise, pointer off the window",
-                sprintf("%.2f / %.2f ms", v[a ".median"], v[a ".max"]), "<= 1 / <= 3 ms",
-                yes(v[a ".median"] <= 1 && v[a ".max"] <= 3))
-            row("  precise: handler / timer lateness, medians",
-                sprintf("%.2f / %.2f ms", v[p ".handler_median"], v[p ".timer_late_median"]), "", "")
+            h = hs[i]; t = "timerfd." h; p = "precise." h; c = "coarse." h; a = "away." h
+            row(sprintf("Half H = %d ms: |half - H| median / max, %s", h, fd),
+                sprintf("%.3f / %.3f ms (%d halves)", v[t ".median"], v[t ".max"], v[t ".halves"]),
+                "<= 0.2 / <= 1 ms", yes(v[t ".median"] <= 0.2 && v[t ".max"] <= 1))
+            row("  earliest half - H, between arrow settings", sprintf("%+.3f ms (between shows %+.3f)",
+                v[t ".set_earliest"], v[t ".earliest"]), "never early", yes(v[t ".set_earliest"] >= 0))
+            row("  on Qt precise timers (the fallback)",
+                sprintf("%.3f / %.3f ms, earliest %+.3f", v[p ".median"], v[p ".max"], v[p ".earliest"]),
+                "(comparison)", "")
+            row("  on Qt default coarse timers",
+                sprintf("%.3f / %.3f ms, earliest %+.3f", v[c ".median"], v[c ".max"], v[c ".earliest"]),
+                "(comparison)", "")
+            row("  " fd ", pointer off the window",
+                sprintf("%.3f / %.3f ms", v[a ".median"], v[a ".max"]), "<= 0.2 / <= 1 ms",
+                yes(v[a ".median"] <= 0.2 && v[a ".max"] <= 1))
+            row("  " fd ": handler / timer lateness, medians",
+                sprintf("%.3f / %.3f ms", v[t ".handler_median"], v[t ".timer_late_median"]), "", "")
         }
         row("Idle 10 s: voluntary context switches", sprintf("%d (%d threads)", v["idle.voluntary"], v["idle.threads"]),
             "0", yes(v["idle.voluntary"] == 0))
@@ -66,7 +72,7 @@ cat "$out/timing.txt" "$out/idle.txt" "$out/startup.txt" "$out/longpaste.txt" 2>
                 ++runs; exact += v[key] == v[base ".slot_px"]; outside += v[base ".outside"]
             }
         for (k = 1; k <= 2; ++k) {
-            kind = k == 1 ? "green" : "red"; p = "precise.400." kind
+            kind = k == 1 ? "green" : "red"; p = "timerfd.400." kind
             row(sprintf("Repainted per %s half / slots changed", kind),
                 sprintf("%d / %d px, %d paint events", v[p ".painted_px"], v[p ".slot_px"], v[p ".paint_events"]),
                 "equal", yes(v[p ".painted_px"] == v[p ".slot_px"] && v[p ".outside"] == 0))

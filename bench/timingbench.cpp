@@ -1,7 +1,8 @@
 // Half-period accuracy and repaint cost of the real main window: the same
-// TLab3Form as the program, on its precise Qt timers and, side by side, on
-// Qt's default coarse ones and with the pointer off the window. First, where
-// the window's own start-up time goes.
+// TLab3Form as the program, with its countdowns on the timerfd and, side by
+// side, on Qt's precise timers (the fallback), on Qt's default coarse ones,
+// and on the timerfd with the pointer off the window. First, where the
+// window's own start-up time goes.
 //   bench_timing [RESULTS_FILE]
 // Prints a table; with RESULTS_FILE also writes "key value" lines for the
 // summary.
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -32,27 +34,32 @@ constexpr Setting kSettings[] = {{400, 100}, {100, 200}, {20, 500}};
 
 struct TimerSide {
     const char *name;
+    lab3::CountdownBackend backend;
     Qt::TimerType type;
     lab3bench::Pointer pointer;
 };
 
-// The program as used, Qt's default timers beside it, and the program with
-// the pointer off the window, which takes Qt's pointer queries out of the
-// handlers.
+// The program as used (the timerfd here), Qt's precise timers it falls back
+// to, Qt's default timers, and the program with the pointer off the window,
+// which takes Qt's pointer queries out of the handlers.
 constexpr TimerSide kSides[] = {
-    {"precise", Qt::PreciseTimer, lab3bench::Pointer::OnStart},
-    {"coarse", Qt::CoarseTimer, lab3bench::Pointer::OnStart},
-    {"away", Qt::PreciseTimer, lab3bench::Pointer::OutsideWindow},
+    {"timerfd", lab3::CountdownBackend::timerFd, Qt::PreciseTimer, lab3bench::Pointer::OnStart},
+    {"precise", lab3::CountdownBackend::qtPrecise, Qt::PreciseTimer, lab3bench::Pointer::OnStart},
+    {"coarse", lab3::CountdownBackend::qtPrecise, Qt::CoarseTimer, lab3bench::Pointer::OnStart},
+    {"away", lab3::CountdownBackend::timerFd, Qt::PreciseTimer, lab3bench::Pointer::OutsideWindow},
 };
 
-void printAccuracy(const TimerSide &side, const lab3bench::HalfPeriodResult &r)
+void printAccuracy(const TimerSide &side, lab3::CountdownBackend used, const lab3bench::HalfPeriodResult &r)
 {
-    std::printf("  %-8s H=%3d ms, %3d halves: |half - H| median %6.3f max %7.3f, mean %+6.3f, earliest %+6.3f;"
+    const std::string_view backend = lab3::countdownBackendName(used);
+    std::printf("  %-8s (%.*s) H=%3d ms, %3d halves: |half - H| median %6.3f max %7.3f, mean %+6.3f,"
+                " earliest %+6.3f;"
                 " between paints median %6.3f max %7.3f\n"
+                "    between the handlers' settings of the control arrow: median %6.3f max %7.3f, earliest %+6.3f\n"
                 "    handler median %5.3f max %6.3f; timer late (handler end + H to next handler) median %6.3f max %6.3f\n",
-                side.name, r.halfPeriodMs, r.halves, r.applied.median, r.applied.max, r.meanSignedMs, r.earliestMs,
-                r.painted.median, r.painted.max, r.handlerSpan.median, r.handlerSpan.max, r.timerLate.median,
-                r.timerLate.max);
+                side.name, int(backend.size()), backend.data(), r.halfPeriodMs, r.halves, r.applied.median,
+                r.applied.max, r.meanSignedMs, r.earliestMs, r.painted.median, r.painted.max, r.set.median, r.set.max,
+                r.setEarliestMs, r.handlerSpan.median, r.handlerSpan.max, r.timerLate.median, r.timerLate.max);
 }
 
 void printRepaint(const char *kind, const lab3bench::RepaintCost &c)
@@ -74,6 +81,9 @@ void writeResult(std::ofstream &out, const std::string &prefix, const lab3bench:
         << prefix << ".painted_max " << r.painted.max << '\n'
         << prefix << ".mean " << r.meanSignedMs << '\n'
         << prefix << ".earliest " << r.earliestMs << '\n'
+        << prefix << ".set_median " << r.set.median << '\n'
+        << prefix << ".set_max " << r.set.max << '\n'
+        << prefix << ".set_earliest " << r.setEarliestMs << '\n'
         << prefix << ".handler_median " << r.handlerSpan.median << '\n'
         << prefix << ".handler_max " << r.handlerSpan.max << '\n'
         << prefix << ".timer_late_median " << r.timerLate.median << '\n'
@@ -119,18 +129,23 @@ int main(int argc, char *argv[])
         results << "inside.fonts_ms " << fontsMs << "\ninside.first_form_ms " << firstMs
                 << "\ninside.second_form_ms " << secondMs << '\n';
 
-    std::printf("Half-period accuracy (ms) and repaint per half, the real main window\n");
+    const std::string_view chosen = lab3::countdownBackendName(lab3::availableCountdownBackend());
+    std::printf("Half-period accuracy (ms) and repaint per half, the real main window; its countdowns here: %.*s\n",
+                int(chosen.size()), chosen.data());
+    if (results.is_open())
+        results << "countdowns " << (chosen == "timerfd" ? "timerfd" : "qt") << '\n';
     for (const Setting &setting : kSettings) {
         for (const TimerSide &side : kSides) {
             lab3bench::HalfPeriodResult r;
+            lab3bench::HalfPeriodRun run(setting.halfPeriodMs, side.backend, side.type, side.pointer, setting.halves);
             try {
-                r = lab3bench::HalfPeriodRun(setting.halfPeriodMs, side.type, side.pointer, setting.halves).run();
+                r = run.run();
             } catch (const std::exception &error) {
                 std::fprintf(stderr, "bench_timing: %s, H = %d ms: %s\n", side.name, setting.halfPeriodMs,
                              error.what());
                 return 1;
             }
-            printAccuracy(side, r);
+            printAccuracy(side, run.backendUsed(), r);
             printRepaint("green", r.green);
             printRepaint("red", r.red);
             std::fflush(stdout);

@@ -73,10 +73,10 @@ void TLab3Form::bindMember(std::size_t index, T *component)
     this->*std::get<T *TLab3Form::*>(kMembers[index]) = component;
 }
 
-TLab3Form::TLab3Form(QWidget *parent, const SchematicColours &colours)
+TLab3Form::TLab3Form(QWidget *parent, const SchematicColours &colours, CountdownBackend countdowns)
     : QScrollArea(parent),
-      countdowns_([this](const std::string &message) { reportError(message); }),
-      session_(countdowns_, SpinEdit::systemDecimalSeparator()),
+      countdowns_(makeDesktopCountdowns(countdowns, [this](const std::string &message) { reportError(message); })),
+      session_(*countdowns_, SpinEdit::systemDecimalSeparator()),
       errorReport_([this](const std::string &message) { ErrorBox::report(this, message); }),
       client_(new QWidget),
       colours_(colours)

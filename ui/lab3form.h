@@ -5,11 +5,12 @@
 #include "schematic/layouttable.h"
 #include "sim/exchangecycle.h"
 #include "sim/indicators.h"
-#include "ui/qtcountdowns.h"
+#include "ui/desktopcountdowns.h"
 
 #include <QScrollArea>
 
 #include <array>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -41,7 +42,7 @@ class TLab3Form : public QScrollArea, private FormListener {
 
     // The session and the timers behind it come first: the components'
     // members refer to them.
-    QtCountdowns countdowns_;
+    std::unique_ptr<DesktopCountdowns> countdowns_;
     FormSession session_;
     ErrorReport errorReport_;
     QWidget *client_;
@@ -50,8 +51,9 @@ class TLab3Form : public QScrollArea, private FormListener {
 
 public:
     // The pictures are drawn in `colours`; the standard ones give the window as
-    // designed.
-    explicit TLab3Form(QWidget *parent = nullptr, const SchematicColours &colours = kSchematicColours);
+    // designed. The countdowns run on the timerfd where there is one.
+    explicit TLab3Form(QWidget *parent = nullptr, const SchematicColours &colours = kSchematicColours,
+                       CountdownBackend countdowns = availableCountdownBackend());
     ~TLab3Form() override;
 
     // The window's client area: the parent of the window-level components.
@@ -59,7 +61,7 @@ public:
     FormSession &session() { return session_; }
     const FormSession &session() const { return session_; }
     const ExchangeCycle &cycle() const { return session_.cycle(); }
-    QtCountdowns &countdowns() { return countdowns_; }
+    DesktopCountdowns &countdowns() { return *countdowns_; }
     PictureControl *picture(Picture picture) const { return pictures_[static_cast<std::size_t>(picture)]; }
 
     // Where an error that escapes a handler goes; the message box by default.

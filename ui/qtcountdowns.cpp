@@ -7,7 +7,7 @@
 namespace lab3 {
 
 QtCountdowns::QtCountdowns(ErrorReport report, QObject *parent)
-    : QObject(parent), report_(std::move(report))
+    : DesktopCountdowns(parent), report_(std::move(report))
 {
     sinceCreated_.start();
 }

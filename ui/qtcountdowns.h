@@ -1,9 +1,8 @@
 #pragma once
 
-#include "sim/timer.h"
+#include "ui/desktopcountdowns.h"
 
 #include <QElapsedTimer>
-#include <QObject>
 
 #include <functional>
 #include <map>
@@ -11,8 +10,9 @@
 namespace lab3 {
 
 // The message timers of the user-interface thread behind the cycle's timers.
-// Precise timers: Qt's default coarse ones may fire up to 5% early.
-class QtCountdowns final : public QObject, public CountdownService {
+// Precise timers: Qt's default coarse ones may fire up to 5% early. The
+// window's fallback where the kernel gives no timerfd.
+class QtCountdowns final : public DesktopCountdowns {
     Q_OBJECT
 
 public:
@@ -25,13 +25,13 @@ public:
     Id start(std::uint32_t ms, std::function<void()> due) override;
     void cancel(Id id) override;
     std::uint64_t elapsedMicros() const override;
+    CountdownBackend backend() const override { return CountdownBackend::qtPrecise; }
+    std::size_t runningCountdowns() const override { return countdowns_.size(); }
 
     // Lets a test stand in for the platform, e.g. to refuse timers.
     void setPlatformStart(PlatformStart start);
     // The platform's own way of starting a timer for this object.
     int startPlatformTimer(int ms);
-
-    std::size_t runningCountdowns() const { return countdowns_.size(); }
 
 protected:
     void timerEvent(QTimerEvent *event) override;

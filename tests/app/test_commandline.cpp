@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 using namespace lab3;
 using Action = CommandLine::Action;
 
@@ -154,4 +157,20 @@ TEST(CommandLine, ReadsCaptionsAndLanguage)
     EXPECT_TRUE(russian.text.startsWith("lab3: --zoom ") && russian.text.endsWith("'7'")) << russian.text.toStdString();
     EXPECT_NE(russian.text, english.text);
     parseCommandLine(QStringList{"lab3", "--lang", "en"});
+}
+
+// The second line names the timers the window's countdowns run on: the
+// timerfd where the kernel gives one.
+TEST(CommandLine, VersionNamesTheWindowsTimers)
+{
+    const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    const QString timers = fd >= 0 ? "timerfd" : "Qt precise timers";
+    if (fd >= 0)
+        close(fd);
+    const CommandLine result = parseCommandLine(QStringList{"lab3", "--version"});
+    const QStringList lines = result.text.split('\n');
+    ASSERT_EQ(lines.size(), 3) << result.text.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("lab3 ")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "countdowns: " + timers);
+    EXPECT_EQ(lines[2], "");
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/lab3form.h"
+#include "ui/qtcountdowns.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,10 +40,20 @@ class FormTest : public ::testing::Test {
 protected:
     void SetUp() override { build(); }
 
-    void build()
+    void build(CountdownBackend countdowns = availableCountdownBackend())
     {
-        form = std::make_unique<TLab3Form>();
+        form = std::make_unique<TLab3Form>(nullptr, kSchematicColours, countdowns);
         form->setErrorReport([this](const std::string &message) { errors.push_back(message); });
+    }
+
+    // The countdowns of a window built on Qt's timers, whose platform a test
+    // can stand in for.
+    QtCountdowns &qtCountdowns()
+    {
+        auto *countdowns = qobject_cast<QtCountdowns *>(&form->countdowns());
+        if (!countdowns)
+            throw std::logic_error("the window does not run on Qt's timers");
+        return *countdowns;
     }
 
     // Shown and active, as at first show on a desktop.
@@ -61,6 +73,14 @@ protected:
 
     std::unique_ptr<TLab3Form> form;
     std::vector<std::string> errors;
+};
+
+// The window on Qt's precise timers, for what needs a stand-in for their
+// platform: only they can be refused, since the timerfd's countdowns take no
+// platform resource of their own.
+class QtTimersFormTest : public FormTest {
+protected:
+    void SetUp() override { build(CountdownBackend::qtPrecise); }
 };
 
 } // namespace lab3

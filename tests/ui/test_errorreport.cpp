@@ -48,9 +48,9 @@ void refuseTimers(QtCountdowns &countdowns, int refusals)
     });
 }
 
-TEST_F(FormTest, RefusedStartDelayIsReportedAndTheProgramGoesOn)
+TEST_F(QtTimersFormTest, RefusedStartDelayIsReportedAndTheProgramGoesOn)
 {
-    refuseTimers(form->countdowns(), 1);
+    refuseTimers(qtCountdowns(), 1);
     form->Button1Click();
     ASSERT_EQ(errors, std::vector<std::string>{"Not enough timers available"});
     // The steps before the failing one took effect; the timer stays enabled
@@ -71,7 +71,8 @@ class RealBox : public FormTest {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TLab3Form>(); // keeps its default report
+        // Keeps its default report; on Qt's timers, which a test can refuse.
+        form = std::make_unique<TLab3Form>(nullptr, kSchematicColours, CountdownBackend::qtPrecise);
         showActive();
     }
 
@@ -102,7 +103,7 @@ protected:
 
 TEST_F(RealBox, ShowsTheTextWithAFullStopUnderTheApplicationTitle)
 {
-    refuseTimers(form->countdowns(), 1);
+    refuseTimers(qtCountdowns(), 1);
     confirmWhenShown([](QMessageBox &box) {
         EXPECT_EQ(box.text(), QStringLiteral("Not enough timers available."));
         EXPECT_EQ(box.windowTitle(), QApplication::applicationName());
@@ -122,7 +123,7 @@ TEST_F(RealBox, TicksGoOnWhileItIsOpenAndTheWindowTakesNoInput)
 {
     form->Button1->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->Timer2->enabled() || form->Timer3->enabled(); }, 10'000));
-    refuseTimers(form->countdowns(), 1); // the next Start's delay is refused
+    refuseTimers(qtCountdowns(), 1); // the next Start's delay is refused
     confirmWhenShown([this](QMessageBox &) {
         // A click on Stop, as the platform delivers it, does not get through.
         clickAsPlatform(form->Button2);

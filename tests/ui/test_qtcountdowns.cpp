@@ -1,18 +1,13 @@
-// The Qt backend of the cycle's timers: precise repeating countdowns, none
-// for intervals Qt cannot hold, refusals as the timer error, and no tick
-// after a cancel.
+// What only the Qt backend of the cycle's timers does: no platform timer for
+// intervals Qt cannot hold, and refusals as the timer error. The contract
+// both backends keep is in test_desktopcountdowns.cpp.
 #include "ui/qtcountdowns.h"
-
-#include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <ostream>
-#include <stdexcept>
-#include <thread>
 #include <vector>
 
 namespace lab3 {
@@ -62,36 +57,6 @@ TEST(QtCountdowns, RefusedTimerIsTheTimerError)
         EXPECT_STREQ(error.what(), "Not enough timers available");
     }
     EXPECT_EQ(countdowns.runningCountdowns(), 0u);
-}
-
-TEST(QtCountdowns, RepeatsUntilCancelledAndNeverTicksAfterwards)
-{
-    QtCountdowns countdowns({});
-    int ticks = 0;
-    const auto id = countdowns.start(1, [&] { ++ticks; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }));
-
-    // Let it fall due while the thread is busy, then cancel before the loop
-    // gets to it: the pending tick is dropped.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const int ticksAtCancel = ticks;
-    countdowns.cancel(id);
-    QTest::qWait(20);
-    EXPECT_EQ(ticks, ticksAtCancel);
-}
-
-TEST(QtCountdowns, ErrorInATickGoesToTheReportAndTicksGoOn)
-{
-    std::vector<std::string> reports;
-    QtCountdowns countdowns([&](const std::string &message) { reports.push_back(message); });
-    int ticks = 0;
-    countdowns.start(1, [&] {
-        ++ticks;
-        throw std::runtime_error("tick failed");
-    });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }));
-    EXPECT_EQ(reports.size(), static_cast<std::size_t>(ticks));
-    EXPECT_EQ(reports.front(), "tick failed");
 }
 
 } // namespace

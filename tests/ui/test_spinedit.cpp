@@ -644,12 +644,12 @@ TEST_F(SpinEditFixture, TheMenusPasteAndADropShowALongTextThroughAWindow)
 
 // In the window: a step whose re-timing is refused reaches the window's error
 // report, Timer2 keeps the new interval and Timer3 the old one.
-TEST_F(FormTest, RefusedRetimingFromTheFieldIsReported)
+TEST_F(QtTimersFormTest, RefusedRetimingFromTheFieldIsReported)
 {
     showActive();
     form->Button1Click();
     form->session().run(&ExchangeCycle::Timer1Timer); // Timer2 now counts the green half
-    form->countdowns().setPlatformStart([](int) { return 0; });
+    qtCountdowns().setPlatformStart([](int) { return 0; });
     form->SpinEdit1->setFocus(Qt::TabFocusReason);
     QTest::keyClick(form->SpinEdit1, Qt::Key_Up);
     EXPECT_EQ(form->SpinEdit1->text(), "420");

@@ -112,10 +112,11 @@ protected:
         palette_.set({{QPalette::Button, GetParam().face},
                       {QPalette::Light, GetParam().highlight},
                       {QPalette::Dark, GetParam().shadow}});
-        FormTest::SetUp();
+        build(CountdownBackend::qtPrecise);
         // The cycle's countdowns never fall due: only the test steps the run.
-        form->countdowns().setPlatformStart(
-            [this](int) { return form->countdowns().startPlatformTimer(std::numeric_limits<int>::max()); });
+        QtCountdowns &countdowns = qtCountdowns();
+        countdowns.setPlatformStart(
+            [&countdowns](int) { return countdowns.startPlatformTimer(std::numeric_limits<int>::max()); });
     }
     void TearDown() override
     {
