@@ -18,6 +18,8 @@ echo
 status=0
 "$out/bench_timing" "$out/timing.txt" || status=1
 echo
+"$out/bench_wakeupfloor" "$out/wakeup.txt" || status=1
+echo
 "$here/idlecost.sh" "$build/app/lab3" "$out/bench_xprobe" "$build/tools/lab3layout" "$out/idle.txt.new" || status=1
 mv -f "$out/idle.txt.new" "$out/idle.txt" 2>/dev/null
 echo
@@ -31,7 +33,7 @@ load_end=$(cut -d' ' -f1-3 /proc/loadavg)
 echo
 echo "Summary: $(nproc) cores, ${cpu}, Qt $(awk '$1 == "qt.version" { print $2 }' "$out/timing.txt")," \
      "load average ${load_start} at start, ${load_end} at end"
-cat "$out/timing.txt" "$out/idle.txt" "$out/startup.txt" "$out/longpaste.txt" 2>/dev/null | awk '
+cat "$out/timing.txt" "$out/wakeup.txt" "$out/idle.txt" "$out/startup.txt" "$out/longpaste.txt" 2>/dev/null | awk '
     { v[$1] = $2 }
     function yes(ok) { return ok ? "yes" : "NO" }
     function row(what, value, goal, met) { printf "  %-46s %-34s %-16s %s\n", what, value, goal, met }
@@ -58,6 +60,9 @@ cat "$out/timing.txt" "$out/idle.txt" "$out/startup.txt" "$out/longpaste.txt" 2>
             row("  " fd ": handler / timer lateness, medians",
                 sprintf("%.3f / %.3f ms", v[t ".handler_median"], v[t ".timer_late_median"]), "", "")
         }
+        row("Timerfd wake-up after its deadline: poll / Qt",
+            sprintf("%.0f / %.0f us median, best %.0f / %.0f", v["wakeup.poll.median_us"], v["wakeup.qt.median_us"],
+                    v["wakeup.poll.best_us"], v["wakeup.qt.best_us"]), "(floor)", "")
         row("Idle 10 s: voluntary context switches", sprintf("%d (%d threads)", v["idle.voluntary"], v["idle.threads"]),
             "0", yes(v["idle.voluntary"] == 0))
         row("Idle 10 s: CPU time", sprintf("%.3f ms", v["idle.cpu_ms"]), "0", yes(v["idle.cpu_ms"] + 0 == 0))
