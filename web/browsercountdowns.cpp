@@ -2,6 +2,10 @@
 
 namespace lab3 {
 
+namespace {
+constexpr std::uint64_t kMicrosPerMilli = 1000;
+} // namespace
+
 BrowserCountdowns::BrowserCountdowns(Timeouts &timeouts, ErrorReport report)
     : timeouts_(timeouts), report_(std::move(report)), createdMicros_(timeouts.nowMicros())
 {
@@ -32,7 +36,7 @@ CountdownService::Id BrowserCountdowns::start(std::uint32_t ms, std::function<vo
     const Id id = nextId_;
     const Timeouts::Id timeout = arm(id, ms);
     ++nextId_;
-    countdowns_.emplace(id, Countdown{ms, timeout, std::move(due)});
+    countdowns_.emplace(id, Countdown{ms, timeout, std::move(due), timeouts_.nowMicros() + ms * kMicrosPerMilli});
     return id;
 }
 
@@ -55,9 +59,19 @@ void BrowserCountdowns::expire(Id id)
     // Copy: the handler usually cancels its own countdown.
     const std::function<void()> due = it->second.due;
     runGuarded(due, report_);
-    // Still running: the next expiry one interval on.
-    if (const auto again = countdowns_.find(id); again != countdowns_.end() && again->second.timeout == kNoTimeout)
-        runGuarded([&] { again->second.timeout = arm(id, again->second.ms); }, report_);
+    // Still running: the next expiry one interval on, on its grid; a
+    // deadline already missed gives way to the next one ahead, not a burst.
+    if (const auto again = countdowns_.find(id); again != countdowns_.end() && again->second.timeout == kNoTimeout) {
+        Countdown &countdown = again->second;
+        const std::uint64_t period = std::uint64_t(countdown.ms) * kMicrosPerMilli;
+        const std::uint64_t now = timeouts_.nowMicros();
+        countdown.dueMicros += period;
+        if (countdown.dueMicros <= now)
+            countdown.dueMicros = now + period;
+        const auto left = std::uint32_t((countdown.dueMicros - now + kMicrosPerMilli - 1) / kMicrosPerMilli);
+        runGuarded([&] { countdown.timeout = countdown.ms > Timeouts::kLongestDelayMs ? kNoTimeout : arm(id, left); },
+                   report_);
+    }
 }
 
 } // namespace lab3

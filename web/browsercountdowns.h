@@ -34,6 +34,9 @@ private:
         std::uint32_t ms;
         Timeouts::Id timeout;
         std::function<void()> due;
+        // The next expiry on the countdown's own grid: a repeat is armed for
+        // what is left until it, so a browser's late timeouts do not add up.
+        std::uint64_t dueMicros;
     };
 
     Timeouts::Id arm(Id id, std::uint32_t ms);

@@ -24,7 +24,7 @@ public:
             return 0;
         const Id id = nextId_++;
         // The clock wants at least 1 ms, as setTimeout gives.
-        const auto countdown = clock_.start(ms == 0 ? 1 : ms, [this, id] {
+        const auto countdown = clock_.start((ms == 0 ? 1 : ms) + lateMs, [this, id] {
             const auto it = live_.find(id);
             const std::function<void()> run = it->second.due;
             clock_.cancel(it->second.countdown);
@@ -50,6 +50,8 @@ public:
 
     std::vector<std::uint32_t> delays;
     bool refusing = false;
+    // How late each timeout falls due, as a busy browser's do.
+    std::uint32_t lateMs = 0;
 
 private:
     struct Live {

@@ -413,7 +413,9 @@ test('steps by the arrow keys: the shared cases', async () => {
 // A hold is judged only when the page saw it last as long as asked: on a
 // loaded machine the driver's press and release can reach the page far from
 // their moments, and the row is then held again.
-const kHoldSlack = 20; // ms, well inside the cases' margins between steps
+// The cases hold 50 ms or more away from any step's moment; the drivers of
+// Firefox and WebKit lengthen every hold by 20 to 30 ms of their own.
+const kHoldSlack = 40; // ms
 const kHoldTries = 3;
 
 test('holding an arrow: the shared cases', async () => {

@@ -43,6 +43,18 @@ TEST_F(CountdownsFixture, RepeatsEveryIntervalUntilCancelledAndAppliesEachHandle
     EXPECT_EQ(timeouts.pending(), 0u);
 }
 
+// A browser's timeouts come late; a repeat is armed for what is left until
+// its grid's next moment, so the lateness does not add up.
+TEST_F(CountdownsFixture, LateTimeoutsDoNotAddUp)
+{
+    timeouts.lateMs = 7;
+    std::vector<VirtualClock::Millis> ticks;
+    lab.start(100, [&] { ticks.push_back(clock.now()); });
+    clock.advanceTo(400);
+    EXPECT_EQ(ticks, (std::vector<VirtualClock::Millis>{107, 207, 307}));
+    EXPECT_EQ(timeouts.delays, (std::vector<std::uint32_t>{100, 93, 93, 93}));
+}
+
 TEST_F(CountdownsFixture, AHandlerThatCancelsItselfTicksOnce)
 {
     int ticks = 0;
