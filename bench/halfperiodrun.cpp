@@ -1,7 +1,10 @@
 #include "halfperiodrun.h"
 #include "stats.h"
 
+#include "ui/diagramview.h"
+#include "ui/diagramwindow.h"
 #include "ui/lab3form.h"
+#include "ui/labtools.h"
 #include "ui/picturecontrol.h"
 #include "ui/pushbutton.h"
 #include "ui/qtcountdowns.h"
@@ -15,8 +18,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace lab3bench {
 namespace {
@@ -59,6 +64,34 @@ public:
 private:
     const QElapsedTimer &clock_;
     std::vector<qint64> moments_;
+};
+
+// Times each paint of the diagram whole: the filter lets the view handle
+// the event itself and swallows it, so the time covers the SVG made anew
+// and drawn.
+class PaintTimer final : public QObject {
+public:
+    explicit PaintTimer(QWidget *view) : view_(view) { view_->installEventFilter(this); }
+
+    const std::vector<double> &paintsMs() const { return paintsMs_; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != view_ || event->type() != QEvent::Paint || inside_)
+            return false;
+        inside_ = true;
+        QElapsedTimer clock;
+        clock.start();
+        static_cast<QObject *>(view_)->event(event);
+        paintsMs_.push_back(double(clock.nsecsElapsed()) / kNsPerMs);
+        inside_ = false;
+        return true;
+    }
+
+private:
+    QWidget *view_;
+    std::vector<double> paintsMs_;
+    bool inside_ = false;
 };
 
 RepaintCost repaintCost(const std::vector<Tick> &ticks, Tick::Kind kind)
@@ -123,6 +156,20 @@ HalfPeriodResult HalfPeriodRun::run()
         form.arow_black_r, form.arow_green_r,   form.arow_red_r,
     };
     TickProbe probe(&form, pictures, form.arow_green_r, form.arow_red_r);
+    // Opened after the probe, so the probe counts only the window's paints.
+    std::unique_ptr<lab3::LabTools> tools;
+    std::unique_ptr<PaintTimer> diagramPaints;
+    int drawingsBefore = 0;
+    if (diagram_) {
+        tools = std::make_unique<lab3::LabTools>(form);
+        tools->openDiagram();
+        lab3::DiagramWindow *window = tools->diagramWindow();
+        if (!QTest::qWaitForWindowExposed(window))
+            throw std::runtime_error("the diagram window was not exposed");
+        QTest::qWait(kSettleMs);
+        diagramPaints = std::make_unique<PaintTimer>(window->view());
+        drawingsBefore = window->view()->drawings();
+    }
     QElapsedTimer arrowClock;
     arrowClock.start();
     ArrowSetProbe arrowSets(arrowClock);
@@ -151,8 +198,17 @@ HalfPeriodResult HalfPeriodRun::run()
     form.Button2->click();
 
     if (probe.halves() <= halves_)
-        throw std::runtime_error("the alternation stalled");
-    return evaluate(probe.ticks(), arrowSets.moments());
+        throw std::runtime_error("the alternation stalled after " + std::to_string(probe.halves()) + " halves");
+    HalfPeriodResult result = evaluate(probe.ticks(), arrowSets.moments());
+    if (diagramPaints) {
+        std::vector<double> paints = diagramPaints->paintsMs();
+        result.diagramPaints = int(paints.size());
+        result.diagramDrawings = tools->diagramWindow()->view()->drawings() - drawingsBefore;
+        for (const double ms : paints)
+            result.diagramTotalMs += ms;
+        result.diagramPaintMs = {median(paints), maximum(paints)};
+    }
+    return result;
 }
 
 HalfPeriodResult HalfPeriodRun::evaluate(const std::vector<Tick> &ticks, const std::vector<qint64> &arrowSetNs) const

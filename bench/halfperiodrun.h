@@ -44,6 +44,12 @@ struct HalfPeriodResult {
     Spread timerLate;       // from a handler's last picture shown + H to the next handler
     RepaintCost green;
     RepaintCost red;
+    // With the live timing diagram open: its paints, each one timed whole
+    // (the SVG made anew and drawn), and how many halves the run had.
+    int diagramPaints = 0;
+    int diagramDrawings = 0;
+    Spread diagramPaintMs;
+    double diagramTotalMs = 0;
 };
 
 // Where the mouse pointer rests during a run. Over the window, Qt asks the X
@@ -59,6 +65,10 @@ public:
     HalfPeriodRun(int halfPeriodMs, lab3::CountdownBackend backend, Qt::TimerType timerType, Pointer pointer,
                   int halves);
 
+    // Opens the live timing diagram beside the window for the run, as
+    // `lab3 --diagram` does.
+    void setDiagramOpen(bool open) { diagram_ = open; }
+
     // The backend the run's window got: the timerfd may not be had.
     lab3::CountdownBackend backendUsed() const { return backendUsed_; }
 
@@ -73,6 +83,7 @@ private:
     Qt::TimerType timerType_;
     Pointer pointer_;
     int halves_;
+    bool diagram_ = false;
 };
 
 } // namespace lab3bench

@@ -3,9 +3,13 @@
 # strace: 10 s Idle, then 10 s alternating at H = 20 ms, set up the way a
 # user does it (typing into the speed field, clicking Start).
 #   idlecost.sh LAB3 BENCH_XPROBE LAB3LAYOUT [RESULTS_FILE]
+# LAB3_ARGS are given to lab3 (e.g. --diagram) and KEY_PREFIX starts every
+# key written to RESULTS_FILE.
 # Runs inside xvfb-run with QT_QPA_PLATFORM=xcb.
 set -uo pipefail
 lab3=$1 probe=$2 layout=$3 results=${4:-/dev/null}
+prefix=${KEY_PREFIX:-}
+read -r -a lab3_args <<<"${LAB3_ARGS:-}"
 
 readonly span_s=10 settle_s=2 half_ms=20
 
@@ -21,7 +25,7 @@ readonly start_x=$((x + w / 2)) start_y=$((y + h / 2))
 read -r x y w h < <("$layout" black_circle) || fail "no layout"
 readonly lamp_x=$((x + w / 2)) lamp_y=$((y + h / 2))
 
-"$lab3" &
+"$lab3" "${lab3_args[@]}" &
 pid=$!
 win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Lab3Form$' | head -n 1)
 [ -n "$win" ] || fail "no window titled Lab3Form"
@@ -67,11 +71,11 @@ read -r wall vol invol cpu ticks threads <<<"$(delta "$before" "$after")"
 echo "Idle for ${span_s} s (${threads} threads): ${vol} voluntary + ${invol} involuntary context switches," \
      "CPU ${cpu} ms on-CPU (schedstat), ${ticks} ms utime+stime"
 {
-    echo "idle.voluntary $vol"
-    echo "idle.involuntary $invol"
-    echo "idle.cpu_ms $cpu"
-    echo "idle.tick_ms $ticks"
-    echo "idle.threads $threads"
+    echo "${prefix}idle.voluntary $vol"
+    echo "${prefix}idle.involuntary $invol"
+    echo "${prefix}idle.cpu_ms $cpu"
+    echo "${prefix}idle.tick_ms $ticks"
+    echo "${prefix}idle.threads $threads"
 } >>"$results"
 
 # A wake-up of any thread's event loop ends in a new poll or ppoll call.
@@ -81,10 +85,10 @@ timeout -s INT $span_s strace -q -c -f -p "$pid" -e trace=poll,ppoll -o "$trace"
 if [ $? = 124 ]; then
     polls=$(awk '$NF == "poll" || $NF == "ppoll" { calls += $4 } END { print calls + 0 }' "$trace")
     echo "Idle for ${span_s} s under strace -c -f -e trace=poll,ppoll: ${polls} calls"
-    echo "idle.polls $polls" >>"$results"
+    echo "${prefix}idle.polls $polls" >>"$results"
 else
     echo "Idle under strace: not measured (strace could not attach)"
-    echo "idle.polls n/a" >>"$results"
+    echo "${prefix}idle.polls n/a" >>"$results"
 fi
 rm -f "$trace"
 
@@ -114,11 +118,11 @@ by_thread=$(awk -v n="$halves" 'NR == FNR { seen[$1] = $3; next }
                 <(echo "$threads_before") <(echo "$threads_after"))
 echo "  voluntary context switches per half, by thread: ${by_thread}"
 {
-    echo "alt.seen_half_ms $seen_half"
-    echo "alt.halves $halves"
-    echo "alt.cpu_ms $cpu"
-    echo "alt.cpu_us_per_half $per_half_us"
-    echo "alt.wakeups_per_half $wakes_per_half"
+    echo "${prefix}alt.seen_half_ms $seen_half"
+    echo "${prefix}alt.halves $halves"
+    echo "${prefix}alt.cpu_ms $cpu"
+    echo "${prefix}alt.cpu_us_per_half $per_half_us"
+    echo "${prefix}alt.wakeups_per_half $wakes_per_half"
 } >>"$results"
 
 "$probe" close "$win"

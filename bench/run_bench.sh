@@ -23,6 +23,11 @@ echo
 "$here/idlecost.sh" "$build/app/lab3" "$out/bench_xprobe" "$build/tools/lab3layout" "$out/idle.txt.new" || status=1
 mv -f "$out/idle.txt.new" "$out/idle.txt" 2>/dev/null
 echo
+echo "The same with the live timing diagram open beside the window (lab3 --diagram):"
+LAB3_ARGS=--diagram KEY_PREFIX=diagram. \
+    "$here/idlecost.sh" "$build/app/lab3" "$out/bench_xprobe" "$build/tools/lab3layout" "$out/idle-diagram.txt.new" || status=1
+mv -f "$out/idle-diagram.txt.new" "$out/idle-diagram.txt" 2>/dev/null
+echo
 "$out/bench_xprobe" startup $launches "$build/app/lab3" "$out/minimalwindow" --results "$out/startup.txt" || status=1
 echo
 "$out/bench_longpaste" "$build/app/lab3" 10 10 > "$out/longpaste.txt.new" || status=1
@@ -33,7 +38,7 @@ load_end=$(cut -d' ' -f1-3 /proc/loadavg)
 echo
 echo "Summary: $(nproc) cores, ${cpu}, Qt $(awk '$1 == "qt.version" { print $2 }' "$out/timing.txt")," \
      "load average ${load_start} at start, ${load_end} at end"
-cat "$out/timing.txt" "$out/wakeup.txt" "$out/idle.txt" "$out/startup.txt" "$out/longpaste.txt" 2>/dev/null | awk '
+cat "$out/timing.txt" "$out/wakeup.txt" "$out/idle.txt" "$out/idle-diagram.txt" "$out/startup.txt" "$out/longpaste.txt" 2>/dev/null | awk '
     { v[$1] = $2 }
     function yes(ok) { return ok ? "yes" : "NO" }
     function row(what, value, goal, met) { printf "  %-46s %-34s %-16s %s\n", what, value, goal, met }
@@ -60,6 +65,14 @@ cat "$out/timing.txt" "$out/wakeup.txt" "$out/idle.txt" "$out/startup.txt" "$out
             row("  " fd ": handler / timer lateness, medians",
                 sprintf("%.3f / %.3f ms", v[t ".handler_median"], v[t ".timer_late_median"]), "", "")
         }
+        d = "diagram.20"
+        row("Half H = 20 ms with the live diagram open", sprintf("%.3f / %.3f ms (%d halves)", v[d ".median"],
+            v[d ".max"], v[d ".halves"]), "<= 0.2 / <= 1 ms", yes(v[d ".median"] <= 0.2 && v[d ".max"] <= 1))
+        row("  earliest half - H, between arrow settings", sprintf("%+.3f ms", v[d ".set_earliest"]),
+            "never early", yes(v[d ".set_earliest"] >= 0))
+        row("  the diagram: a paint median / max, per half",
+            sprintf("%.3f / %.3f ms, %.3f ms", v[d ".diagram.paint_median"], v[d ".diagram.paint_max"],
+                    v[d ".diagram.ms_per_half"]), "-", "")
         row("Timerfd wake-up after its deadline: poll / Qt",
             sprintf("%.0f / %.0f us median, best %.0f / %.0f", v["wakeup.poll.median_us"], v["wakeup.qt.median_us"],
                     v["wakeup.poll.best_us"], v["wakeup.qt.best_us"]), "(floor)", "")
@@ -69,6 +82,12 @@ cat "$out/timing.txt" "$out/wakeup.txt" "$out/idle.txt" "$out/startup.txt" "$out
         row("Idle 10 s: poll/ppoll calls (strace -f)", v["idle.polls"], "0", yes(v["idle.polls"] == "0"))
         row("Alternating at H = 20 ms: CPU per half",
             sprintf("%d us (%.1f wake-ups)", v["alt.cpu_us_per_half"], v["alt.wakeups_per_half"]), "-", "")
+        row("With the diagram open: idle 10 s wake-ups / CPU / polls",
+            sprintf("%d / %.3f ms / %s", v["diagram.idle.voluntary"], v["diagram.idle.cpu_ms"], v["diagram.idle.polls"]),
+            "0", yes(v["diagram.idle.voluntary"] == 0 && v["diagram.idle.cpu_ms"] + 0 == 0 && v["diagram.idle.polls"] == "0"))
+        row("  alternating at H = 20 ms: CPU per half",
+            sprintf("%d us (%.1f wake-ups)", v["diagram.alt.cpu_us_per_half"], v["diagram.alt.wakeups_per_half"]),
+            "-", "")
         # Every run, precise and coarse, at every H: painted pixels equal to the slots.
         runs = 0; exact = 0; outside = 0
         for (key in v)

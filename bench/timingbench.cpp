@@ -3,7 +3,7 @@
 // side, on Qt's precise timers (the fallback), on Qt's default coarse ones,
 // and on the timerfd with the pointer off the window. First, where the
 // window's own start-up time goes.
-//   bench_timing [RESULTS_FILE]
+//   bench_timing [RESULTS_FILE] [--diagram-only]
 // Prints a table; with RESULTS_FILE also writes "key value" lines for the
 // summary.
 #include "halfperiodrun.h"
@@ -14,8 +14,10 @@
 #include <QElapsedTimer>
 #include <QFontDatabase>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <span>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -48,6 +50,11 @@ constexpr TimerSide kSides[] = {
     {"coarse", lab3::CountdownBackend::qtPrecise, Qt::CoarseTimer, lab3bench::Pointer::OnStart},
     {"away", lab3::CountdownBackend::timerFd, Qt::PreciseTimer, lab3bench::Pointer::OutsideWindow},
 };
+
+constexpr int kDiagramHalfMs = 20;
+constexpr int kDiagramHalves = 500;
+constexpr TimerSide kDiagramSide = {"diagram", lab3::CountdownBackend::timerFd, Qt::PreciseTimer,
+                                    lab3bench::Pointer::OnStart};
 
 void printAccuracy(const TimerSide &side, lab3::CountdownBackend used, const lab3bench::HalfPeriodResult &r)
 {
@@ -88,6 +95,12 @@ void writeResult(std::ofstream &out, const std::string &prefix, const lab3bench:
         << prefix << ".handler_max " << r.handlerSpan.max << '\n'
         << prefix << ".timer_late_median " << r.timerLate.median << '\n'
         << prefix << ".timer_late_max " << r.timerLate.max << '\n';
+    if (r.diagramPaints > 0)
+        out << prefix << ".diagram.paints " << r.diagramPaints << '\n'
+            << prefix << ".diagram.drawings " << r.diagramDrawings << '\n'
+            << prefix << ".diagram.paint_median " << r.diagramPaintMs.median << '\n'
+            << prefix << ".diagram.paint_max " << r.diagramPaintMs.max << '\n'
+            << prefix << ".diagram.ms_per_half " << r.diagramTotalMs / std::max(r.halves, 1) << '\n';
     const std::pair<const char *, const lab3bench::RepaintCost *> kinds[] = {{"green", &r.green}, {"red", &r.red}};
     for (const auto &[kind, cost] : kinds)
         out << prefix << '.' << kind << ".painted_px " << cost->paintedUnionPx << '\n'
@@ -134,7 +147,8 @@ int main(int argc, char *argv[])
                 int(chosen.size()), chosen.data());
     if (results.is_open())
         results << "countdowns " << (chosen == "timerfd" ? "timerfd" : "qt") << '\n';
-    for (const Setting &setting : kSettings) {
+    const bool diagramOnly = argc > 2 && std::string_view(argv[2]) == "--diagram-only";
+    for (const Setting &setting : diagramOnly ? std::span<const Setting>() : std::span(kSettings)) {
         for (const TimerSide &side : kSides) {
             lab3bench::HalfPeriodResult r;
             lab3bench::HalfPeriodRun run(setting.halfPeriodMs, side.backend, side.type, side.pointer, setting.halves);
@@ -153,5 +167,25 @@ int main(int argc, char *argv[])
                 writeResult(results, std::string(side.name) + '.' + std::to_string(setting.halfPeriodMs), r);
         }
     }
+
+    // The live timing diagram open beside the window, at the shortest half,
+    // where it has the most to draw per second.
+    lab3bench::HalfPeriodResult r;
+    lab3bench::HalfPeriodRun run(kDiagramHalfMs, lab3::CountdownBackend::timerFd, Qt::PreciseTimer,
+                                 lab3bench::Pointer::OnStart, kDiagramHalves);
+    run.setDiagramOpen(true);
+    try {
+        r = run.run();
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "bench_timing: with the diagram open, H = %d ms: %s\n", kDiagramHalfMs, error.what());
+        return 1;
+    }
+    printAccuracy(kDiagramSide, run.backendUsed(), r);
+    std::printf("    the diagram: %d paints for %d halves (%d drawings), a paint median %.3f max %.3f ms,"
+                " %.3f ms per half\n",
+                r.diagramPaints, r.halves, r.diagramDrawings, r.diagramPaintMs.median, r.diagramPaintMs.max,
+                r.diagramTotalMs / std::max(r.halves, 1));
+    if (results.is_open())
+        writeResult(results, std::string(kDiagramSide.name) + '.' + std::to_string(kDiagramHalfMs), r);
     return 0;
 }

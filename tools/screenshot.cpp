@@ -4,6 +4,7 @@
 // "safe" draws the pictures in the colour-safe inks; "diagram" takes the
 // live timing diagram's window instead, paused during a run)
 #include "form/formsession.h"
+#include "ui/diagramview.h"
 #include "ui/diagramwindow.h"
 #include "ui/lab3form.h"
 #include "ui/labtools.h"
@@ -47,8 +48,15 @@ int main(int argc, char *argv[])
 
     int status = 0;
     QTimer::singleShot(diagram ? kDiagramMs : running ? kSettleMs : kActivateMs, &form, [&] {
-        if (diagram)
+        if (diagram) {
             form.session().pauseClock();
+            // The diagram is drawn on a thread of its own: the last drawing
+            // shown first.
+            lab3::DiagramView *view = tools.diagramWindow()->view();
+            view->update();
+            while (!view->settled())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
         QWidget *shown = diagram ? static_cast<QWidget *>(tools.diagramWindow()) : &form;
         if (!shown->grab().save(output))
             status = 1;

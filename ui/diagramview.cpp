@@ -2,8 +2,6 @@
 
 #include <QPainter>
 
-#include <algorithm>
-
 namespace lab3 {
 
 namespace {
@@ -18,7 +16,13 @@ DiagramView::DiagramView(Source source, QWidget *parent) : QWidget(parent), sour
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumWidth(kMinimumWidth);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    load();
+    connect(&renderer_, &DiagramRenderer::drawn, this, &DiagramView::take);
+    // The first drawing here, on this thread: the window's size follows
+    // the diagram's proportions before it is first shown.
+    const std::string svg = source_();
+    ++drawings_;
+    image_ = DiagramRenderer::draw(svg, QSize(), 1, &viewBox_);
+    stale_ = false;
 }
 
 void DiagramView::invalidate()
@@ -27,43 +31,48 @@ void DiagramView::invalidate()
     update();
 }
 
-void DiagramView::load()
+void DiagramView::requestDrawing()
 {
-    const std::string svg = source_();
-    renderer_.load(QByteArray(svg.data(), qsizetype(svg.size())));
     stale_ = false;
     ++drawings_;
+    renderer_.request(source_(), size(), devicePixelRatioF());
+}
+
+void DiagramView::take(const QImage &image, QSizeF viewBox)
+{
+    image_ = image;
+    // More lanes (a speed lane once the speed changes): the window grows.
+    if (viewBox != viewBox_) {
+        viewBox_ = viewBox;
+        updateGeometry();
+    }
+    update();
+    emit drawn();
 }
 
 QSize DiagramView::sizeHint() const
 {
-    const QSizeF box = renderer_.viewBoxF().size();
-    return box.isEmpty() ? QSize(kMinimumWidth, kMinimumWidth / 4) : box.toSize();
+    return viewBox_.isEmpty() ? QSize(kMinimumWidth, kMinimumWidth / 4) : viewBox_.toSize();
 }
 
 int DiagramView::heightForWidth(int width) const
 {
-    const QSizeF box = renderer_.viewBoxF().size();
-    return box.isEmpty() ? width / 4 : qRound(width * box.height() / box.width());
+    return viewBox_.isEmpty() ? width / 4 : qRound(width * viewBox_.height() / viewBox_.width());
+}
+
+void DiagramView::resizeEvent(QResizeEvent *)
+{
+    stale_ = true;
 }
 
 void DiagramView::paintEvent(QPaintEvent *)
 {
-    if (stale_) {
-        const QSizeF before = renderer_.viewBoxF().size();
-        load();
-        // More lanes (a speed lane once the speed changes): the window grows.
-        if (renderer_.viewBoxF().size() != before)
-            updateGeometry();
-    }
+    if (stale_)
+        requestDrawing();
+    // The last drawing until the new one is ready; white where it has none.
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    const QSizeF box = renderer_.viewBoxF().size();
-    if (box.isEmpty())
-        return;
-    // Kept in proportion, at the top.
-    const double scale = std::min(width() / box.width(), height() / box.height());
-    renderer_.render(&painter, QRectF(0, 0, box.width() * scale, box.height() * scale));
+    painter.drawImage(QPointF(0, 0), image_);
 }
 
 } // namespace lab3

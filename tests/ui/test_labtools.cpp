@@ -9,6 +9,8 @@
 #include "ui/diagramview.h"
 #include "ui/diagramwindow.h"
 #include "trace/formats.h"
+#include "trace/svg.h"
+#include "ui/diagramrenderer.h"
 #include "ui/label.h"
 #include "ui/picturecontrol.h"
 #include "ui/pushbutton.h"
@@ -24,6 +26,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -195,6 +198,35 @@ TEST_F(LabToolsTest, TheDiagramFollowsTheRunAndCostsNothingIdleOrClosed)
     EXPECT_TRUE(clock().paused());
     EXPECT_EQ(window->stateLabel()->text(), QStringLiteral("Paused"));
     EXPECT_EQ(pause->text(), QStringLiteral("Resume"));
+}
+
+// The diagram drawn on its own thread shows exactly what the run's SVG
+// draws at the view's size, once it has settled after a change.
+TEST_F(LabToolsTest, TheDiagramShowsTheRunsSvgAsItIsDrawn)
+{
+    tools->openDiagram();
+    DiagramWindow *window = tools->diagramWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    form->session().pauseClock();
+    form->session().click(Control::start);
+    for (int step = 0; step < 3; ++step)
+        form->session().stepClock();
+    DiagramView *view = window->view();
+    view->update();
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->settled(); }, 10000));
+
+    std::ostringstream svg;
+    writeSvg(form->session().liveTrace(), svg);
+    const QImage expected = DiagramRenderer::draw(svg.str(), view->size(), 1);
+    const QImage shown = view->grab().toImage().convertToFormat(expected.format());
+    ASSERT_EQ(shown.size(), expected.size());
+    EXPECT_EQ(shown, expected);
+    // The run is on it: the lamp's green lane has its green.
+    bool green = false;
+    for (int y = 0; y < shown.height() && !green; ++y)
+        for (int x = 0; x < shown.width() && !green; ++x)
+            green = shown.pixelColor(x, y) == QColor(0, 0x80, 0);
+    EXPECT_TRUE(green);
 }
 
 // The run saved as any of the three files; a place that cannot be written

@@ -1,8 +1,8 @@
-// The lab clock in the page, driven from its bar with real clicks in
-// headless Chromium: a pause keeps each phase's remaining time, Step gives
-// the next state of the run, one tenth stretches every phase, and the
-// diagram and the downloads keep the lab's times.
-// Usage: node clock_test.mjs SITE_DIR
+// The lab clock in the page, driven from its bar with real clicks in one
+// browser engine: a pause keeps each phase's remaining time, Step gives the
+// next state of the run, one tenth stretches every phase, and the diagram
+// and the downloads keep the lab's times.
+// Usage: node clock_test.mjs SITE_DIR [chromium|firefox|webkit]
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { startServer } from '../../web/serve.mjs';
@@ -10,6 +10,7 @@ import { launch } from './engines.mjs';
 import { pause } from './pageprobes.mjs';
 
 const site = process.argv[2];
+const engine = process.argv[3] || 'chromium';
 const kTolerance = Number(process.env.LAB3_E2E_TOLERANCE_MS || 50);
 const kStartDelay = 400;
 const kHalf = 400;
@@ -21,7 +22,8 @@ let page;
 
 before(async () => {
   server = await startServer(site);
-  browser = await launch('chromium');
+  browser = await launch(engine);
+  console.log(`# ${engine}: ${await browser.version()}`);
 });
 
 after(async () => {
@@ -36,6 +38,8 @@ async function openPage() {
   await page.setViewport({ width: 900, height: 900, deviceScaleFactor: 1 });
   await page.goto(server.url, { waitUntil: 'load' });
   await page.waitForSelector('body[data-ready="true"]', { timeout: 20000 });
+  // Firefox gives keys only to the tab it has focused.
+  await page.bringToFront();
   await page.evaluate(() => {
     window.shown = [];
     const observer = new MutationObserver((records) => {
@@ -48,6 +52,29 @@ async function openPage() {
   });
 }
 
+// What a wait ended on: puppeteer hands back a handle, the WebKit driver the
+// value itself.
+const valueOf = (handle) => (typeof handle?.jsonValue === 'function' ? handle.jsonValue() : handle);
+
+// The speed field's whole text replaced by typing, as a user does.
+async function typeSpeed(text) {
+  await click('#speed');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('a');
+  await page.keyboard.up('Control');
+  await page.keyboard.type(text);
+}
+
+// A choice of the slow-motion list, as puppeteer's own select() makes it:
+// the value set and the list's input and change events sent.
+function chooseSlow(value) {
+  return page.$eval('#clock-slow', (list, chosen) => {
+    list.value = chosen;
+    list.dispatchEvent(new Event('input', { bubbles: true }));
+    list.dispatchEvent(new Event('change', { bubbles: true }));
+  }, value);
+}
+
 // A real click; the moment the page got it, on the page's clock.
 async function click(selector) {
   await page.evaluate(() => {
@@ -56,14 +83,14 @@ async function click(selector) {
   });
   const box = await (await page.$(selector)).boundingBox();
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
-  return (await page.waitForFunction(() => window.clicked)).jsonValue();
+  return valueOf(await page.waitForFunction(() => window.clicked));
 }
 
 // When `picture` was next shown after `from`, waiting for it.
 async function shownAfter(picture, from, timeout = 8000) {
   const handle = await page.waitForFunction((name, t) => window.shown.find(([at, p]) => p === name && at > t)?.[0],
     { timeout }, picture, from);
-  return handle.jsonValue();
+  return valueOf(handle);
 }
 
 const visible = (picture) => page.$eval(`#${picture}`, (e) => !e.hidden);
@@ -90,8 +117,7 @@ function near(measured, nominal, what) {
 // trip can take half a second) cannot tell anything: the run is tried again.
 async function pauseInEachPhase() {
   await openPage();
-  await page.click('#speed', { clickCount: 3 });
-  await page.keyboard.type(String(kSlowHalf));
+  await typeSpeed(String(kSlowHalf));
   let began = await click('#Button1');
   const kStood = 1200; // longer than any phase: a running clock would show
   const phases = [
@@ -159,10 +185,9 @@ test('each Step shows the next state of the run at once, then the display stands
 
 test('at one tenth a 400 ms start delay lasts 4 s and 100 ms halves last 1 s; the file keeps the lab\'s times', async () => {
   await openPage();
-  await page.select('#clock-slow', '10');
+  await chooseSlow('10');
   assert.equal(await stateText(), 'Slow motion 1/10');
-  await page.click('#speed', { clickCount: 3 });
-  await page.keyboard.type('100');
+  await typeSpeed('100');
   const started = await click('#Button1');
   const buses = await shownAfter('m_green', started);
   near(buses - started, 10 * kStartDelay, 'start delay at 1/10');
