@@ -134,6 +134,12 @@ CommandLine parseCommandLine(const QStringList &arguments)
             result.text = option == QLatin1String("trace")
                 ? traceNeedsAFile()
                 : qtWord("%1: --%2 needs a value").arg(kProgram, option);
+        } else if (parser.errorText().startsWith(QStringLiteral("Unexpected value after"))) {
+            // The toolkit's own words, in the user's language.
+            QString option = parser.errorText().section(u'\'', 1, 1);
+            while (option.startsWith(u'-'))
+                option.remove(0, 1);
+            result.text = qtWord("%1: Unexpected value after '--%2'.").arg(kProgram, option);
         }
         return result;
     }

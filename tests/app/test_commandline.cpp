@@ -156,6 +156,9 @@ TEST(CommandLine, ReadsCaptionsAndLanguage)
     EXPECT_EQ(english.text, "lab3: --zoom takes a whole number from 1 to 4, not '7'");
     EXPECT_TRUE(russian.text.startsWith("lab3: --zoom ") && russian.text.endsWith("'7'")) << russian.text.toStdString();
     EXPECT_NE(russian.text, english.text);
+    // The toolkit's own complaint too.
+    EXPECT_EQ(parseCommandLine(QStringList{"lab3", "--lang", "ru", "--diagram=1"}).text,
+              QString::fromUtf8("lab3: у --diagram не бывает значения"));
     parseCommandLine(QStringList{"lab3", "--lang", "en"});
 }
 
