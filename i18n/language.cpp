@@ -61,9 +61,9 @@ std::string_view languageOwnName(Language language)
     return kLanguages[0].ownName;
 }
 
-Language preferredLanguage(std::span<const std::string> tags)
+Language preferredLanguage(std::span<const std::string_view> tags)
 {
-    for (const std::string &tag : tags)
+    for (const std::string_view tag : tags)
         if (const std::optional<Language> language = languageOfTag(tag))
             return *language;
     return Language::english;

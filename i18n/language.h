@@ -23,7 +23,7 @@ std::string_view languageOwnName(Language language);
 // A browser's choice: the first of its preferred languages (language tags
 // such as "ru-RU", "en", "de-DE", in the user's order) that is Russian or
 // English; English when none is.
-Language preferredLanguage(std::span<const std::string> tags);
+Language preferredLanguage(std::span<const std::string_view> tags);
 
 // The session's language the way gettext reads it: the LANGUAGE list, then
 // the first set one of LC_ALL, LC_MESSAGES and LANG. Russian when the first

@@ -30,11 +30,6 @@ namespace lab3 {
 
 std::string substituted(std::string_view pattern, std::initializer_list<std::string_view> arguments)
 {
-    return substituted(pattern, std::span<const std::string_view>(arguments.begin(), arguments.size()));
-}
-
-std::string substituted(std::string_view pattern, std::span<const std::string_view> arguments)
-{
     std::string text;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const std::size_t argument = i + 1 < pattern.size() && pattern[i] == '%' && pattern[i + 1] >= '1'
@@ -42,7 +37,7 @@ std::string substituted(std::string_view pattern, std::span<const std::string_vi
             ? static_cast<std::size_t>(pattern[i + 1] - '1')
             : arguments.size();
         if (argument < arguments.size()) {
-            text += arguments[argument];
+            text += arguments.begin()[argument];
             ++i;
         } else {
             text += pattern[i];

@@ -3,7 +3,6 @@
 #include "i18n/catalogue.h"
 
 #include <initializer_list>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,6 +28,5 @@ namespace lab3 {
 // pattern with %1, %2, ... replaced by the arguments in order, so that a
 // translation may move them: "%1 to %2 ms".
 std::string substituted(std::string_view pattern, std::initializer_list<std::string_view> arguments);
-std::string substituted(std::string_view pattern, std::span<const std::string_view> arguments);
 
 } // namespace lab3

@@ -143,10 +143,16 @@ int pageZoom() { return options.zoom; }
 bool pageEmbedded() { return options.embed; }
 
 // The page's language, "ru" or "en", from the address and the browser's
-// preferred languages (navigator.languages), as the core chooses it.
-std::string pageLanguage(val preferred)
+// preferred languages (navigator.languages joined by commas), as the core
+// chooses it.
+std::string pageLanguage(const std::string &preferred)
 {
-    const std::vector<std::string> tags = emscripten::vecFromJSArray<std::string>(preferred);
+    std::vector<std::string_view> tags;
+    for (std::string_view rest = preferred; !rest.empty();) {
+        const std::size_t comma = rest.find(',');
+        tags.push_back(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
     return std::string(languageCode(options.languageFor(tags)));
 }
 
@@ -181,13 +187,11 @@ bool useCatalogueBytes(val bytes)
 }
 void useEnglish() { useNoCatalogue(); }
 
-// One of the page's own words in the current language, its %1, %2, ...
-// replaced by the arguments.
-std::string word(const std::string &msgid, val arguments)
+// One of the page's own words in the current language, its %1 replaced by
+// argument.
+std::string word(const std::string &msgid, const std::string &argument)
 {
-    const std::vector<std::string> given = emscripten::vecFromJSArray<std::string>(arguments);
-    const std::vector<std::string_view> views(given.begin(), given.end());
-    return substituted(localized(msgid), views);
+    return substituted(localized(msgid), {argument});
 }
 
 // `decimalSeparator` is the code point of the regional settings' separator.

@@ -193,11 +193,11 @@ function timingPanel(lab3, width) {
     counters.diagrams += 1;
   };
   const retell = () => {
-    document.getElementById('timing-text').textContent = lab3.word(kTimingText, [String(lab3.liveHalves)]);
+    document.getElementById('timing-text').textContent = lab3.word(kTimingText, String(lab3.liveHalves));
     // The descriptions come in the present language.
     const formats = lab3.traceFormats();
     buttons.forEach(({ button, name }, i) => {
-      button.textContent = lab3.word(kDownloadText, [formats[i].name.toUpperCase()]);
+      button.textContent = lab3.word(kDownloadText, formats[i].name.toUpperCase());
       button.title = `${formats[i].description}, ${name}`;
     });
     redraw();
@@ -308,7 +308,7 @@ createLab3().then(async (lab3) => {
   document.body.classList.toggle('embed', options.embed);
   // The language the core chooses from the address and the browser's
   // preferred languages; its words come while the fonts load.
-  const preferred = navigator.languages ? [...navigator.languages] : [navigator.language];
+  const preferred = navigator.languages ? navigator.languages.join() : navigator.language;
   const [language] = await Promise.all([
     speak(lab3, lab3.pageLanguage(preferred)),
     document.fonts.load("11px 'Lab3 Sans'"),
@@ -451,7 +451,7 @@ createLab3().then(async (lab3) => {
   const languagePicker = document.getElementById('language');
   const tellPage = (code) => {
     document.documentElement.lang = code;
-    for (const [id, msgid] of Object.entries(kPageWords)) document.getElementById(id).textContent = lab3.word(msgid, []);
+    for (const [id, msgid] of Object.entries(kPageWords)) document.getElementById(id).textContent = lab3.word(msgid, '');
     const arrowNames = lab3.layout().arrows;
     for (const [id, e] of Object.entries(arrows)) {
       e.lang = code;

@@ -69,7 +69,7 @@ std::optional<std::string> PageOptions::take(std::string_view name, std::string_
     return std::nullopt;
 }
 
-Language PageOptions::languageFor(std::span<const std::string> preferred) const
+Language PageOptions::languageFor(std::span<const std::string_view> preferred) const
 {
     return language.value_or(preferredLanguage(preferred));
 }

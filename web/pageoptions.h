@@ -35,7 +35,7 @@ struct PageOptions {
     // The page's language: the address's, else the first Russian or English
     // one of the browser's preferred languages (navigator.languages), else
     // English.
-    Language languageFor(std::span<const std::string> preferred) const;
+    Language languageFor(std::span<const std::string_view> preferred) const;
 };
 
 } // namespace lab3

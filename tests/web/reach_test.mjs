@@ -445,9 +445,11 @@ test('installable and offline: the second visit works with the network gone, a n
     const second = await context.newPage();
     await second.setOfflineMode(true);
     await second.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
-    await ready(second, url + '?speed=300');
+    await ready(second, url + '?speed=300&lang=ru');
     assert.equal(await second.title(), 'Lab3Form');
     assert.equal(await second.$eval('#speed', (e) => e.value), '300');
+    // The Russian catalogue came from the cache: without it the page speaks English.
+    assert.equal(await second.evaluate(() => document.documentElement.lang), 'ru');
     await startsTheCycle(second);
     await second.close();
 

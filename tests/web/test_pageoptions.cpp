@@ -106,7 +106,7 @@ namespace {
 // counts; English when none is.
 struct LanguageCase {
     std::vector<std::pair<std::string, std::string>> query;
-    std::vector<std::string> preferred;
+    std::vector<std::string_view> preferred;
     Language expected;
 };
 
@@ -142,8 +142,8 @@ TEST(PageOptions, LanguageIsTheAddressesElseTheFirstRussianOrEnglishPreferred)
             options.take(name, value);
             shown += name + "=" + value + " ";
         }
-        for (const std::string &tag : c.preferred)
-            shown += "[" + tag + "]";
+        for (const std::string_view tag : c.preferred)
+            shown += "[" + std::string(tag) + "]";
         EXPECT_EQ(options.languageFor(c.preferred), c.expected) << shown;
     }
 }
