@@ -4,8 +4,8 @@
 'use strict';
 
 // The page's own words around the window, written here in English and shown
-// in the page's language through the core's catalogue (xgettext finds them
-// by N_ and word).
+// in the page's language through the core's catalogue (lab3.word); N_ marks
+// them for xgettext.
 const N_ = (text) => text;
 const kPageWords = {
   'timing-title': N_('Timing diagram'),
@@ -43,7 +43,7 @@ function panel(rect) {
 }
 
 // The speed field: a spin button named by its caption, its arrows buttons
-// named by their steps (English words, as screen readers name the steps).
+// named by their steps in the page's language.
 function spinEdit(rect, name, arrowNames) {
   const e = element('div', 'spin font-window', rect);
   const input = element('input');
@@ -207,8 +207,8 @@ function timingPanel(lab3, width) {
 
 // The lab clock's bar beside the diagram: pause and resume, step, slow
 // motion, and the clock's state, which a screen reader reads as it changes.
-// The words and the choices are the core's. Returns its refresh, which also
-// retells its words in the present language.
+// The words and the choices are the core's. Returns its refresh, which
+// given true also retells its words in the present language.
 function clockBar(lab3) {
   const bar = document.getElementById('clock');
   const pause = element('button');
