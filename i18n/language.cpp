@@ -8,16 +8,29 @@ namespace {
 struct LanguageName {
     std::string_view code;
     Language language;
+    std::string_view ownName; // UTF-8
 };
 constexpr LanguageName kLanguages[] = {
-    {"en", Language::english},
-    {"ru", Language::russian},
+    {"en", Language::english, "English"},
+    {"ru", Language::russian, "Русский"},
 };
+constexpr char kCaseBit = 0x20;
 
 // "ru_RU.UTF-8", "ru", "en_GB@euro": the language is the part before '_', '.' or '@'.
 std::optional<Language> languageOfLocale(std::string_view locale)
 {
     return languageNamed(locale.substr(0, locale.find_first_of("_.@")));
+}
+
+// "ru-RU", "EN", "en-Latn-GB", "ru_RU": the language is the first subtag,
+// whatever its case.
+std::optional<Language> languageOfTag(std::string_view tag)
+{
+    std::string primary(tag.substr(0, tag.find_first_of("-_")));
+    for (char &c : primary)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c | kCaseBit);
+    return languageNamed(primary);
 }
 
 const char *fromProcess(const char *name) { return std::getenv(name); }
@@ -38,6 +51,22 @@ std::string_view languageCode(Language language)
         if (entry.language == language)
             return entry.code;
     return kLanguages[0].code;
+}
+
+std::string_view languageOwnName(Language language)
+{
+    for (const LanguageName &entry : kLanguages)
+        if (entry.language == language)
+            return entry.ownName;
+    return kLanguages[0].ownName;
+}
+
+Language preferredLanguage(std::span<const std::string_view> tags)
+{
+    for (const std::string_view tag : tags)
+        if (const std::optional<Language> language = languageOfTag(tag))
+            return *language;
+    return Language::english;
 }
 
 Language languageFromEnvironment(const char *(*variable)(const char *))

@@ -34,4 +34,14 @@ std::string_view captionIn(Component component, CaptionSet set)
     return found == captions.end() ? record(component).caption : found->text;
 }
 
+Language captionLanguage(Component component, CaptionSet set)
+{
+    if (set != CaptionSet::designed)
+        return Language::english;
+    const std::span<const CaptionText> english = captionsOf(CaptionSet::english);
+    const bool translated = std::any_of(english.begin(), english.end(),
+                                        [component](const CaptionText &entry) { return entry.component == component; });
+    return translated ? Language::russian : Language::english;
+}
+
 } // namespace lab3

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "i18n/language.h"
 #include "schematic/layouttable.h"
 
 #include <span>
@@ -24,5 +25,9 @@ std::span<const CaptionText> captionsOf(CaptionSet set);
 
 // The caption a component shows in set.
 std::string_view captionIn(Component component, CaptionSet set);
+// The language its words are in, for a screen reader's voice: Russian for a
+// designed caption that has an English counterpart, English for the rest
+// (English words and names such as "Start", "CPU", "PC(0)").
+Language captionLanguage(Component component, CaptionSet set);
 
 } // namespace lab3

@@ -1,5 +1,7 @@
 #include "sim/spinarrows.h"
 
+#include "i18n/words.h"
+
 namespace lab3 {
 
 SpinArrows::SpinArrows(CountdownService &timers, ErrorReport report)
@@ -77,9 +79,9 @@ std::string_view spokenName(SpinArrows::Arrow arrow)
 {
     switch (arrow) {
     case SpinArrows::Arrow::up:
-        return "Increase";
+        return localized(N_("Increase"));
     case SpinArrows::Arrow::down:
-        return "Decrease";
+        return localized(N_("Decrease"));
     case SpinArrows::Arrow::none:
         break;
     }

@@ -55,7 +55,7 @@ private:
 };
 
 // The arrows in a user's words, as screen readers name a spin button's
-// actions: "Increase", "Decrease"; none has none.
+// actions: "Increase", "Decrease", in the current language; none has none.
 std::string_view spokenName(SpinArrows::Arrow arrow);
 
 } // namespace lab3

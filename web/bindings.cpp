@@ -1,6 +1,9 @@
 // The page's door into the C++ side: one window per page, driven by the
 // page's input events, talking back through the object handed to init().
 #include "form/clockwords.h"
+#include "i18n/catalogue.h"
+#include "i18n/language.h"
+#include "i18n/words.h"
 #include "schematic/layouttable.h"
 #include "schematic/pictures.h"
 #include "sim/indicators.h"
@@ -139,6 +142,58 @@ std::string pageOption(const std::string &name, const std::string &value)
 int pageZoom() { return options.zoom; }
 bool pageEmbedded() { return options.embed; }
 
+// The page's language, "ru" or "en", from the address and the browser's
+// preferred languages (navigator.languages joined by commas), as the core
+// chooses it.
+std::string pageLanguage(const std::string &preferred)
+{
+    std::vector<std::string_view> tags;
+    for (std::string_view rest = preferred; !rest.empty();) {
+        const std::size_t comma = rest.find(',');
+        tags.push_back(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return std::string(languageCode(options.languageFor(tags)));
+}
+
+// The languages a switch offers: [{code, name, catalogue}], each named in
+// itself, with the compiled catalogue the page fetches for it (none for
+// English, the words' own).
+val languageChoices()
+{
+    val choices = val::array();
+    for (const Language language : kLanguagesSpoken) {
+        const std::string code(languageCode(language));
+        val item = val::object();
+        item.set("code", code);
+        item.set("name", std::string(languageOwnName(language)));
+        item.set("catalogue", language == Language::english ? std::string() : code + ".mo");
+        choices.call<void>("push", item);
+    }
+    return choices;
+}
+
+// The words from now on: those of a compiled catalogue the page fetched
+// (false, and no change, when the bytes are no catalogue), or English.
+bool useCatalogueBytes(val bytes)
+{
+    const std::vector<std::uint8_t> mo = emscripten::convertJSArrayToNumberVector<std::uint8_t>(bytes);
+    std::optional<Catalogue> catalogue =
+        Catalogue::fromMo(std::string_view(reinterpret_cast<const char *>(mo.data()), mo.size()));
+    if (!catalogue)
+        return false;
+    useCatalogue(std::move(*catalogue));
+    return true;
+}
+void useEnglish() { useNoCatalogue(); }
+
+// One of the page's own words in the current language, its %1 replaced by
+// argument.
+std::string word(const std::string &msgid, const std::string &argument)
+{
+    return substituted(localized(msgid), {argument});
+}
+
 // `decimalSeparator` is the code point of the regional settings' separator.
 // The address's speed text goes into the field as a text set from outside,
 // which the field reads as it reads any text.
@@ -219,7 +274,7 @@ val clockState()
     state.set("divisor", clock.divisor());
     state.set("realTime", clock.realTime());
     state.set("text", clockStateText(clock));
-    state.set("pauseText", std::string(clock.paused() ? kResumeText : kPauseText));
+    state.set("pauseText", localizedString(clock.paused() ? kResumeText : kPauseText));
     return state;
 }
 
@@ -227,9 +282,9 @@ val clockState()
 val clockControls()
 {
     val controls = val::object();
-    controls.set("clock", std::string(kClockText));
-    controls.set("step", std::string(kStepText));
-    controls.set("slowMotion", std::string(kSlowMotionText));
+    controls.set("clock", localizedString(kClockText));
+    controls.set("step", localizedString(kStepText));
+    controls.set("slowMotion", localizedString(kSlowMotionText));
     val divisors = val::array();
     for (const unsigned divisor : LabClock::kDivisors) {
         val choice = val::object();
@@ -239,6 +294,17 @@ val clockControls()
     }
     controls.set("divisors", divisors);
     return controls;
+}
+
+// Each indicator's present state in words, for a change of language.
+val spokenStates()
+{
+    val states = val::object();
+    const IndicatorModel &model = window->app.cycle().indicators();
+    for (const Indicator indicator : kIndicators)
+        if (const std::optional<State> state = model.state(indicator))
+            states.set(std::string(name(indicator)), std::string(spokenState(*state)));
+    return states;
 }
 
 void clockPause()
@@ -307,7 +373,7 @@ val formatTable()
         val item = val::object();
         item.set("name", std::string(format.name));
         item.set("extension", std::string(format.extension));
-        item.set("description", std::string(format.description));
+        item.set("description", localizedString(format.description));
         item.set("type", std::string(format.mimeType));
         formats.call<void>("push", item);
     }
@@ -355,7 +421,7 @@ std::string fontName(FontRole font)
 val layout()
 {
     val components = val::array();
-    for (const PageComponent &component : pageComponents()) {
+    for (const PageComponent &component : pageComponents(options.captions)) {
         const ComponentRecord &record = *component.record;
         const Rect &at = component.rect;
         val item = val::object();
@@ -366,13 +432,14 @@ val layout()
         item.set("top", at.top);
         item.set("width", at.width);
         item.set("height", at.height);
-        item.set("caption", std::string(record.caption));
+        item.set("caption", std::string(component.caption));
         item.set("font", fontName(record.font));
         item.set("tabOrder", record.tabOrder);
         item.set("windowed", component.windowed);
         item.set("stacking", component.stacking);
         item.set("control", std::string(controlName(component.control)));
         item.set("spokenName", std::string(component.spokenName));
+        item.set("lang", std::string(languageCode(component.language)));
         components.call<void>("push", item);
     }
     // One object per indicator for screen readers, beside its pictures.
@@ -460,6 +527,12 @@ EMSCRIPTEN_BINDINGS(lab3)
     emscripten::function("pageOption", &pageOption);
     emscripten::function("pageZoom", &pageZoom);
     emscripten::function("pageEmbedded", &pageEmbedded);
+    emscripten::function("pageLanguage", &pageLanguage);
+    emscripten::function("languageChoices", &languageChoices);
+    emscripten::function("useCatalogue", &useCatalogueBytes);
+    emscripten::function("useEnglish", &useEnglish);
+    emscripten::function("word", &word);
+    emscripten::function("spokenStates", &spokenStates);
     emscripten::function("init", &init);
     emscripten::function("fieldValue", &fieldValue);
     emscripten::function("click", &click);

@@ -3,6 +3,21 @@
 // reports. Every rule lives in the C++ side.
 'use strict';
 
+// The page's own words around the window, written here in English and shown
+// in the page's language through the core's catalogue (lab3.word); N_ marks
+// them for xgettext.
+const N_ = (text) => text;
+const kPageWords = {
+  'timing-title': N_('Timing diagram'),
+  'language-label': N_('Language'),
+  'report-ok': N_('OK'),
+};
+const kTimingText = N_('The last %1 half-periods of the run, drawn as it goes. The downloads hold the ' +
+  'whole run: the VCD for a waveform viewer, the CSV for a spreadsheet, the SVG for a lab report. ' +
+  'Pause stops the lab\'s clock where it is, Step runs the next event and stays paused, and slow motion ' +
+  'runs the clock at a fraction of real time; the diagram and the downloads keep the lab\'s times.');
+const kDownloadText = N_('Download %1');
+
 const counters = { repaints: 0, beeps: 0, redrawn: 0, paintedAt: 0, diagrams: 0, textsShown: 0, textShownAt: 0 };
 window.lab3Counters = counters;
 
@@ -28,7 +43,7 @@ function panel(rect) {
 }
 
 // The speed field: a spin button named by its caption, its arrows buttons
-// named by their steps (English words, as screen readers name the steps).
+// named by their steps in the page's language.
 function spinEdit(rect, name, arrowNames) {
   const e = element('div', 'spin font-window', rect);
   const input = element('input');
@@ -52,7 +67,6 @@ function spinEdit(rect, name, arrowNames) {
     arrow.append(picture);
     arrow.setAttribute('role', 'button');
     arrow.setAttribute('aria-label', arrowNames[id]);
-    arrow.lang = 'en';
     arrows.append(arrow);
   }
   e.append(input, arrows);
@@ -84,10 +98,12 @@ function buildWindow(layout, pictureOf) {
       e = panel(rect);
       e.setAttribute('role', 'group');
       e.setAttribute('aria-label', c.spokenName);
+      e.lang = c.lang;
     } else if (c.kind === 'label') {
       // Auto size: the box is the caption's extent in its font.
       e = element('span', 'label font-' + c.font, { left: rect.left, top: rect.top });
       e.textContent = c.caption;
+      e.lang = c.lang;
     } else if (c.kind === 'picture') {
       // The pictures are read through their indicators' objects.
       e = element('canvas', null, rect);
@@ -98,10 +114,12 @@ function buildWindow(layout, pictureOf) {
     } else if (c.kind === 'pushButton') {
       e = element('button', 'font-' + c.font, rect);
       e.textContent = c.caption;
+      e.lang = c.lang;
       control = e;
     } else if (c.kind === 'spinEdit') {
       // Its height follows its font, as the desktop's.
       e = spinEdit(rect, c.spokenName, layout.arrows);
+      e.lang = c.lang;
       control = e.querySelector('input');
     } else {
       continue;
@@ -121,7 +139,6 @@ function buildWindow(layout, pictureOf) {
     const e = element('div', 'indicator');
     for (const side of ['left', 'top', 'width', 'height']) e.style[side] = after.style[side];
     e.id = 'indicator-' + i.indicator;
-    e.lang = 'en';
     e.setAttribute('role', 'status');
     e.setAttribute('aria-label', i.spokenName);
     indicators.set(i.indicator, { e, after });
@@ -143,20 +160,20 @@ function redraw({ canvas, image }) {
 
 // The timing diagram below the window: the core's SVG of the recent run,
 // and the whole run's files, one button per row of the core's table of
-// formats, each file written by the core when asked for.
+// formats, each file written by the core when asked for. Returns its redraw
+// and the retelling of its words in the present language.
 function timingPanel(lab3, width) {
   const panel = document.getElementById('timing');
   panel.style.width = width + 'px';
-  document.getElementById('live-halves').textContent = String(lab3.liveHalves);
   const diagram = document.getElementById('diagram');
   const downloads = document.getElementById('downloads');
   const urls = new Map();
+  const buttons = [];
   for (const format of lab3.traceFormats()) {
     const name = 'lab3-trace' + format.extension;
     const button = element('button');
     button.id = 'download-' + format.name;
-    button.textContent = 'Download ' + format.name.toUpperCase();
-    button.title = `${format.description}, ${name}`;
+    buttons.push({ button, name });
     // The window keeps the keyboard focus.
     button.addEventListener('pointerdown', (event) => event.preventDefault());
     button.addEventListener('click', () => {
@@ -171,36 +188,52 @@ function timingPanel(lab3, width) {
     });
     downloads.append(button);
   }
-  return () => {
+  const redraw = () => {
     diagram.innerHTML = lab3.liveDiagram();
     counters.diagrams += 1;
   };
+  const retell = () => {
+    document.getElementById('timing-text').textContent = lab3.word(kTimingText, String(lab3.liveHalves));
+    // The descriptions come in the present language.
+    const formats = lab3.traceFormats();
+    buttons.forEach(({ button, name }, i) => {
+      button.textContent = lab3.word(kDownloadText, formats[i].name.toUpperCase());
+      button.title = `${formats[i].description}, ${name}`;
+    });
+    redraw();
+  };
+  return { redraw, retell };
 }
 
 // The lab clock's bar beside the diagram: pause and resume, step, slow
 // motion, and the clock's state, which a screen reader reads as it changes.
-// The words and the choices are the core's.
+// The words and the choices are the core's. Returns its refresh, which
+// given true also retells its words in the present language.
 function clockBar(lab3) {
-  const words = lab3.clockControls();
   const bar = document.getElementById('clock');
-  bar.setAttribute('aria-label', words.clock);
   const pause = element('button');
   pause.id = 'clock-pause';
   const step = element('button');
   step.id = 'clock-step';
-  step.textContent = words.step;
   const slow = element('select');
   slow.id = 'clock-slow';
-  for (const { divisor, text } of words.divisors) {
-    const option = element('option');
-    option.value = String(divisor);
-    option.textContent = text;
-    slow.append(option);
-  }
   const slowLabel = element('label');
   slowLabel.htmlFor = slow.id;
-  slowLabel.textContent = words.slowMotion + ' ';
-  slowLabel.append(slow);
+  const slowWords = document.createTextNode('');
+  slowLabel.append(slowWords, slow);
+  const tell = () => {
+    const words = lab3.clockControls();
+    bar.setAttribute('aria-label', words.clock);
+    step.textContent = words.step;
+    slowWords.textContent = words.slowMotion + ' ';
+    slow.replaceChildren(...words.divisors.map(({ divisor, text }) => {
+      const option = element('option');
+      option.value = String(divisor);
+      option.textContent = text;
+      return option;
+    }));
+  };
+  tell();
   const state = element('span');
   state.id = 'clock-state';
   state.setAttribute('role', 'status');
@@ -212,7 +245,8 @@ function clockBar(lab3) {
   step.addEventListener('click', () => lab3.clockStep());
   slow.addEventListener('change', () => lab3.clockSlow(Number(slow.value)));
   bar.append(pause, step, slowLabel, state);
-  const show = () => {
+  const show = (retold) => {
+    if (retold) tell();
     const clock = lab3.clockState();
     pause.textContent = clock.pauseText;
     slow.value = String(clock.divisor);
@@ -221,6 +255,32 @@ function clockBar(lab3) {
   };
   show();
   return show;
+}
+
+// The page's words in the language coded code: the core's own for English,
+// else the compiled catalogue the core names, fetched once (the service
+// worker keeps it for a visit offline) and handed to the core. Resolves to
+// the language the words are then in: English when the catalogue cannot be
+// had.
+const catalogues = new Map();
+async function speak(lab3, code) {
+  const choices = lab3.languageChoices();
+  const { catalogue } = choices.find((choice) => choice.code === code);
+  if (catalogue) {
+    try {
+      if (!catalogues.has(code)) {
+        const response = await fetch(catalogue);
+        if (!response.ok) throw new Error(`HTTP ${response.status}`);
+        catalogues.set(code, new Uint8Array(await response.arrayBuffer()));
+      }
+      if (lab3.useCatalogue(catalogues.get(code))) return code;
+      console.warn(`lab3: ${catalogue} is no catalogue: the page speaks English`);
+    } catch (error) {
+      console.warn(`lab3: ${catalogue}: ${error.message}: the page speaks English`);
+    }
+  }
+  lab3.useEnglish();
+  return choices.find((choice) => !choice.catalogue).code;
 }
 
 // WebKitGTK names Shift+Tab's key (X's ISO_Left_Tab) "Unidentified"; its
@@ -246,7 +306,11 @@ createLab3().then(async (lab3) => {
   }
   const options = { zoom: lab3.pageZoom(), embed: lab3.pageEmbedded() };
   document.body.classList.toggle('embed', options.embed);
-  await Promise.all([
+  // The language the core chooses from the address and the browser's
+  // preferred languages; its words come while the fonts load.
+  const preferred = navigator.languages ? navigator.languages.join() : navigator.language;
+  const [language] = await Promise.all([
+    speak(lab3, lab3.pageLanguage(preferred)),
     document.fonts.load("11px 'Lab3 Sans'"),
     document.fonts.load("bold 14px 'Lab3 Sans'"),
   ]);
@@ -263,7 +327,8 @@ createLab3().then(async (lab3) => {
   const controlOf = (target) => [...controls].find(([, e]) => e === target)?.[0] ?? 'none';
 
   // Embedded, the window stands alone.
-  const showDiagram = options.embed ? () => {} : timingPanel(lab3, layout.width);
+  const timing = options.embed ? null : timingPanel(lab3, layout.width);
+  const showDiagram = timing ? timing.redraw : () => {};
   const showFieldValue = ({ now, min, max }) => {
     speed.setAttribute('aria-valuenow', String(now));
     speed.setAttribute('aria-valuemin', String(min));
@@ -380,8 +445,43 @@ createLab3().then(async (lab3) => {
   showFieldValue(lab3.fieldValue());
   // Put in place holding their first state, which is then no change to announce.
   for (const { e, after } of indicators.values()) after.after(e);
-  showDiagram();
+
+  // Everything the page says around the window, in the language coded code;
+  // the window's captions keep their own.
+  const languagePicker = document.getElementById('language');
+  const tellPage = (code) => {
+    document.documentElement.lang = code;
+    for (const [id, msgid] of Object.entries(kPageWords)) document.getElementById(id).textContent = lab3.word(msgid, '');
+    const arrowNames = lab3.layout().arrows;
+    for (const [id, e] of Object.entries(arrows)) {
+      e.lang = code;
+      e.setAttribute('aria-label', arrowNames[id]);
+    }
+    timing?.retell();
+    languagePicker.value = code;
+  };
+  for (const { code, name } of lab3.languageChoices()) {
+    const option = element('option');
+    option.value = code;
+    option.lang = code;
+    option.textContent = name;
+    languagePicker.append(option);
+  }
+  tellPage(language);
   const showClock = clockBar(lab3);
+  // The switch: the page's words change in place; the address keeps the
+  // choice for a reload or a link, and nothing else does.
+  languagePicker.addEventListener('change', async () => {
+    const code = await speak(lab3, languagePicker.value);
+    tellPage(code);
+    showClock(true);
+    for (const [indicator, words] of Object.entries(lab3.spokenStates())) indicators.get(indicator).e.textContent = words;
+    const address = new URL(window.location.href);
+    address.searchParams.set('lang', code);
+    window.history.replaceState(null, '', address);
+    document.body.dataset.language = code;
+  });
+  document.body.dataset.language = language;
 
   for (const [control, e] of controls)
     if (e.tagName === 'BUTTON') e.addEventListener('click', () => lab3.click(control));
@@ -491,6 +591,7 @@ createLab3().then(async (lab3) => {
   // The tests and the bench read the core's own figures.
   window.lab3Probes = {
     field: () => lab3.fieldProbe(), memory: () => lab3.memoryProbe(), file: (name) => lab3.traceFile(name),
+    layout: () => lab3.layout(),
   };
 
   // The control the form starts with holds the focus at first show.

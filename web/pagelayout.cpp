@@ -5,19 +5,40 @@
 #include <algorithm>
 
 namespace lab3 {
+namespace {
 
-std::vector<PageComponent> pageComponents()
+Component componentOf(const ComponentRecord &record)
+{
+    return static_cast<Component>(&record - componentRecords().data());
+}
+
+// The label a block is known by: its first (as firstCaption()).
+const ComponentRecord *firstLabel(std::string_view parent)
+{
+    for (const ComponentRecord &record : componentRecords())
+        if (record.parent == parent && record.kind == ComponentKind::Label)
+            return &record;
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<PageComponent> pageComponents(CaptionSet set)
 {
     std::vector<PageComponent> components;
     for (const ComponentRecord &record : componentRecords()) {
         if (record.kind == ComponentKind::Timer)
             continue;
-        std::string_view spoken;
+        const Component component = componentOf(record);
+        const ComponentRecord *named = nullptr;
         if (record.kind == ComponentKind::Panel)
-            spoken = firstCaption(record.name);
+            named = firstLabel(record.name);
         else if (record.kind == ComponentKind::SpinEdit)
-            spoken = firstCaption(record.parent);
-        components.push_back({&record, windowRect(record), isWindowed(record.kind), 0, controlOf(record), spoken});
+            named = firstLabel(record.parent);
+        const std::string_view spoken = named ? captionIn(componentOf(*named), set) : std::string_view();
+        const Language language = captionLanguage(named ? componentOf(*named) : component, set);
+        components.push_back({&record, windowRect(record), isWindowed(record.kind), 0, controlOf(record),
+                              captionIn(component, set), spoken, language});
     }
     // A child window lies above whatever its parent paints itself.
     std::vector<PageComponent *> painted;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form/formevents.h"
+#include "schematic/captions.h"
 #include "schematic/geometry.h"
 #include "schematic/layouttable.h"
 
@@ -19,9 +20,13 @@ struct PageComponent {
     // order, then the windowed ones above them, as the desktop paints them.
     int stacking;
     Control control;
+    // The caption shown, in the set asked for.
+    std::string_view caption;
     // What a screen reader calls it where its own text does not say: a
     // block its title, the speed field its caption; empty for the rest.
     std::string_view spokenName;
+    // The language of its words: its caption's, or its spoken name's.
+    Language language;
 };
 
 // One indicator as the page offers it to screen readers: a single object,
@@ -33,9 +38,9 @@ struct PageIndicator {
     std::string_view after;
 };
 
-// Every shown component in creation order; timers place nothing and are
-// left out.
-std::vector<PageComponent> pageComponents();
+// Every shown component in creation order, with the captions of set;
+// timers place nothing and are left out.
+std::vector<PageComponent> pageComponents(CaptionSet set = CaptionSet::designed);
 std::vector<PageIndicator> pageIndicators();
 
 } // namespace lab3

@@ -55,8 +55,23 @@ std::optional<std::string> PageOptions::take(std::string_view name, std::string_
         if (value != "1" && value != "0")
             return ignored(name, "1 or 0", value);
         embed = value == "1";
+    } else if (name == "lang") {
+        const std::optional<Language> named = languageNamed(value);
+        if (!named)
+            return ignored(name, "'ru' or 'en'", value);
+        language = named;
+    } else if (name == "captions") {
+        // As the desktop's --captions: the designed ones unless asked.
+        if (value != "en")
+            return ignored(name, "'en'", value);
+        captions = CaptionSet::english;
     }
     return std::nullopt;
+}
+
+Language PageOptions::languageFor(std::span<const std::string_view> preferred) const
+{
+    return language.value_or(preferredLanguage(preferred));
 }
 
 } // namespace lab3

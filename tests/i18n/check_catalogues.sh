@@ -11,12 +11,15 @@ mkdir -p "$work"
 cd "$src"
 
 # The keywords: the lookups and the marker of i18n/words.h, ui/qtwords.h,
-# and lab3-trace's said().
+# and lab3-trace's said(); in the page's JavaScript, its marker N_.
 keywords="--keyword --keyword=localized --keyword=localizedString --keyword=N_ --keyword=qtWord --keyword=said"
 
-grep -rlE '\b(localized|localizedString|N_|qtWord|said)\("' \
-    --include='*.cpp' --include='*.h' app form i18n lab3-trace sim schematic trace ui web |
-    grep -v '^i18n/' | sort >"$work/marked"
+{
+    grep -rlE '\b(localized|localizedString|N_|qtWord|said)\("' \
+        --include='*.cpp' --include='*.h' app form i18n lab3-trace sim schematic trace ui web |
+        grep -v '^i18n/'
+    grep -rlE "\bN_\(['\"\`]" --include='*.js' web
+} | sort >"$work/marked"
 sort po/POTFILES >"$work/listed"
 if ! cmp -s "$work/marked" "$work/listed"; then
     echo "po/POTFILES differs from the files with marked texts (< marked, > listed):"
@@ -24,9 +27,14 @@ if ! cmp -s "$work/marked" "$work/listed"; then
     exit 1
 fi
 
+grep -v '\.js$' po/POTFILES >"$work/cpp"
+grep '\.js$' po/POTFILES >"$work/js" || true
 # shellcheck disable=SC2086
 xgettext --from-code=UTF-8 --language=C++ $keywords --no-location --sort-output \
-    --files-from=po/POTFILES --output="$work/lab3.pot"
+    --files-from="$work/cpp" --output="$work/lab3.pot"
+# The page's own words, in page.js.
+xgettext --from-code=UTF-8 --language=JavaScript --keyword --keyword=N_ --join-existing --no-location \
+    --sort-output --files-from="$work/js" --output="$work/lab3.pot"
 # The menu entry and the AppStream metadata share the catalogues.
 xgettext --language=Desktop --join-existing --no-location --sort-output \
     --output="$work/lab3.pot" packaging/lab3.desktop.in

@@ -18,7 +18,9 @@ export const kEngines = ['chromium', 'firefox', 'webkit'];
 export async function launch(engine) {
   switch (engine) {
   case 'chromium': {
-    const args = ['--force-device-scale-factor=1', '--disable-gpu'];
+    // English whatever the machine's locale: the page follows the browser's
+    // languages (lang_test.mjs sets them page by page).
+    const args = ['--force-device-scale-factor=1', '--disable-gpu', '--lang=en-US'];
     if (asRoot) args.push('--no-sandbox');
     return puppeteer.launch({ executablePath: process.env.LAB3_CHROMIUM || '/usr/bin/chromium', headless: true, args });
   }

@@ -285,12 +285,16 @@ async function assertNoAxeViolation(page, moment) {
 }
 
 test('a screen reader finds the blocks, the spin button, its arrows and the five indicators, and axe finds nothing', async () => {
-  const page = await desktopPage();
-  assert.equal(await page.evaluate(() => document.documentElement.lang), 'ru');
-  const languages = await page.evaluate(() => [...document.querySelectorAll('#timing, #report, .indicator, #up, #down')]
-    .map((e) => e.lang));
-  assert.deepEqual([...new Set(languages)], ['en']);
-  assert.equal(languages.length, 2 + 5 + 2);
+  // In English, whatever the browser prefers (lang_test.mjs has the choice).
+  const page = await desktopPage(browser, server.url + '?lang=en');
+  assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+  const languageOf = (selector) => page.evaluate((s) => [...document.querySelectorAll(s)]
+    .map((e) => e.closest('[lang]').lang), selector);
+  const chrome = await languageOf('#timing, #report-ok, .indicator, #up, #down');
+  assert.deepEqual([...new Set(chrome)], ['en']);
+  assert.equal(chrome.length, 2 + 5 + 2);
+  // The Russian captions, and the title strip and the field named by one.
+  assert.deepEqual(await languageOf('#Label2, #Label24, #Label26, #Label28, #Label30, #Panel5, #speed'), Array(7).fill('ru'));
 
   let nodes = await accessibleNodes(page);
   for (const block of ['CPU', 'PPI', 'PT', 'OBJ']) assert.equal(named(nodes, 'group', block).length, 1, block);
@@ -441,9 +445,11 @@ test('installable and offline: the second visit works with the network gone, a n
     const second = await context.newPage();
     await second.setOfflineMode(true);
     await second.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
-    await ready(second, url + '?speed=300');
+    await ready(second, url + '?speed=300&lang=ru');
     assert.equal(await second.title(), 'Lab3Form');
     assert.equal(await second.$eval('#speed', (e) => e.value), '300');
+    // The Russian catalogue came from the cache: without it the page speaks English.
+    assert.equal(await second.evaluate(() => document.documentElement.lang), 'ru');
     await startsTheCycle(second);
     await second.close();
 
@@ -476,7 +482,7 @@ test('embedded in another site\'s page: the address sets the speed, palette, zoo
   const hostDir = mkdtempSync(path.join(os.tmpdir(), 'lab3-host-'));
   const frames = {
     taken: '?speed=250&palette=safe&zoom=2&embed=1',
-    refused: '?speed=fast&palette=purple&zoom=7&embed=yes&lang=en',
+    refused: '?speed=fast&palette=purple&zoom=7&embed=yes&lang=de',
   };
   writeFileSync(path.join(hostDir, 'index.html'), `<!DOCTYPE html><html lang="en"><title>A course</title>
 ${Object.entries(frames).map(([id, query]) => `<iframe id="${id}" src="${server.url}${query}" width="800" height="600" title="Lab3"></iframe>`).join('\n')}`);
@@ -513,6 +519,7 @@ ${Object.entries(frames).map(([id, query]) => `<iframe id="${id}" src="${server.
     await pause(200);
     assert.deepEqual(warnings.sort(), [
       "lab3: embed takes 1 or 0, not 'yes': ignored",
+      "lab3: lang takes 'ru' or 'en', not 'de': ignored",
       "lab3: palette takes 'default' or 'safe', not 'purple': ignored",
       "lab3: speed takes a number as the speed field reads it, not 'fast': ignored",
       "lab3: zoom takes a whole number from 1 to 4, not '7': ignored",

@@ -87,6 +87,42 @@ TEST(PageLayout, BlocksAndTheFieldAreSpokenByTheirCaptions)
     EXPECT_EQ(spoken, expected);
 }
 
+// ?captions=en: the English captions on the labels and in the spoken names,
+// each component's words in their language; nothing else changes.
+TEST(PageLayout, CaptionsAndTheirLanguageFollowTheSetAsked)
+{
+    const std::vector<PageComponent> designed = pageComponents();
+    const std::vector<PageComponent> english = pageComponents(CaptionSet::english);
+    ASSERT_EQ(designed.size(), english.size());
+    std::map<std::string_view, std::string_view> changed;
+    std::set<std::string_view> russian;
+    for (std::size_t i = 0; i < designed.size(); ++i) {
+        SCOPED_TRACE(designed[i].record->name);
+        EXPECT_EQ(designed[i].record, english[i].record);
+        EXPECT_EQ(designed[i].stacking, english[i].stacking);
+        EXPECT_EQ(designed[i].caption, designed[i].record->caption);
+        EXPECT_EQ(english[i].language, Language::english);
+        if (designed[i].caption != english[i].caption)
+            changed[designed[i].record->name] = english[i].caption;
+        if (designed[i].spokenName != english[i].spokenName) {
+            EXPECT_EQ(english[i].spokenName, "Data exchange rate with the object");
+        }
+        if (designed[i].language == Language::russian)
+            russian.insert(designed[i].record->name);
+    }
+    const std::map<std::string_view, std::string_view> expected{
+        {"Label26", "\"Ready\""}, {"Label30", "\"Control\""},
+        {"Label24", "Gate C0"},    {"Label28", "Out C0"},
+        {"Label2", "Data exchange rate with the object"},
+    };
+    EXPECT_EQ(changed, expected);
+    // The Russian words: the five captions, and the title strip and the
+    // field, which are spoken by its caption.
+    const std::set<std::string_view> expectedRussian{"Label26", "Label30", "Label24", "Label28",
+                                                     "Label2",  "Panel5",  "SpinEdit1"};
+    EXPECT_EQ(russian, expectedRussian);
+}
+
 // Each indicator's object follows the last painted of its pictures, which
 // share its slot.
 TEST(PageLayout, EachIndicatorFollowsItsLastPaintedPicture)

@@ -36,7 +36,7 @@ const OptionsCase kCases[] = {
     {"speed as the field reads it", {{"speed", "  $FA"}}, "  $FA", &kSchematicColours, 1, false, {}},
     {"negative speed", {{"speed", "-20"}}, "-20", &kSchematicColours, 1, false, {}},
     {"embed off", {{"embed", "0"}, {"palette", "default"}}, std::nullopt, &kSchematicColours, 1, false, {}},
-    {"names not known", {{"lang", "en"}, {"Speed", "x"}, {"", "1"}}, std::nullopt, &kSchematicColours, 1, false, {}},
+    {"names not known", {{"language", "en"}, {"Speed", "x"}, {"", "1"}}, std::nullopt, &kSchematicColours, 1, false, {}},
     {"bad values",
      {{"speed", "fast"}, {"palette", "purple"}, {"zoom", "7"}, {"embed", "yes"}},
      std::nullopt,
@@ -46,6 +46,14 @@ const OptionsCase kCases[] = {
      {"lab3: speed takes a number as the speed field reads it, not 'fast': ignored",
       "lab3: palette takes 'default' or 'safe', not 'purple': ignored",
       "lab3: zoom takes a whole number from 1 to 4, not '7': ignored", "lab3: embed takes 1 or 0, not 'yes': ignored"}},
+    {"bad language and captions",
+     {{"lang", "de"}, {"lang", "RU"}, {"captions", "ru"}, {"captions", ""}},
+     std::nullopt,
+     &kSchematicColours,
+     1,
+     false,
+     {"lab3: lang takes 'ru' or 'en', not 'de': ignored", "lab3: lang takes 'ru' or 'en', not 'RU': ignored",
+      "lab3: captions takes 'en', not 'ru': ignored", "lab3: captions takes 'en', not '': ignored"}},
     {"empty values",
      {{"speed", ""}, {"zoom", ""}},
      std::nullopt,
@@ -89,4 +97,65 @@ TEST(PageOptions, TakesWhatTheCoreReadsAndNamesTheRest)
         EXPECT_EQ(options.embed, c.embed);
         EXPECT_EQ(warnings, c.warnings);
     }
+}
+
+namespace {
+
+// The page's language: the address's lang over the browser's preferred
+// languages (navigator.languages), of which the first Russian or English one
+// counts; English when none is.
+struct LanguageCase {
+    std::vector<std::pair<std::string, std::string>> query;
+    std::vector<std::string_view> preferred;
+    Language expected;
+};
+
+const LanguageCase kLanguageCases[] = {
+    {{}, {"ru-RU"}, Language::russian},
+    {{}, {"en-US"}, Language::english},
+    {{}, {"de-DE"}, Language::english},
+    {{}, {}, Language::english},
+    {{}, {"de-DE", "ru-RU", "en-US"}, Language::russian},
+    {{}, {"de", "en-GB", "ru"}, Language::english},
+    {{}, {"uk-UA", "RU"}, Language::russian},
+    {{}, {"ru_RU"}, Language::russian},
+    {{}, {"en-Latn-US", "ru"}, Language::english},
+    // Not Russian: another language's code that starts alike, and no tag.
+    {{}, {"rue", "*", "", "-ru", "ru-RU"}, Language::russian},
+    {{}, {"rue", "*", ""}, Language::english},
+    {{{"lang", "en"}}, {"ru-RU"}, Language::english},
+    {{{"lang", "ru"}}, {"de-DE"}, Language::russian},
+    {{{"lang", "ru"}, {"lang", "en"}}, {"ru"}, Language::english},
+    // A value not taken leaves the browser's choice.
+    {{{"lang", "de"}}, {"ru-RU"}, Language::russian},
+    {{{"lang", "ru"}, {"lang", "xx"}}, {"en"}, Language::russian},
+};
+
+} // namespace
+
+TEST(PageOptions, LanguageIsTheAddressesElseTheFirstRussianOrEnglishPreferred)
+{
+    for (const LanguageCase &c : kLanguageCases) {
+        PageOptions options;
+        std::string shown;
+        for (const auto &[name, value] : c.query) {
+            options.take(name, value);
+            shown += name + "=" + value + " ";
+        }
+        for (const std::string_view tag : c.preferred)
+            shown += "[" + std::string(tag) + "]";
+        EXPECT_EQ(options.languageFor(c.preferred), c.expected) << shown;
+    }
+}
+
+TEST(PageOptions, CaptionsAreTheDesignedOnesUnlessEnglishIsAsked)
+{
+    PageOptions options;
+    EXPECT_EQ(options.captions, CaptionSet::designed);
+    options.take("lang", "en");
+    EXPECT_EQ(options.captions, CaptionSet::designed);
+    options.take("captions", "en");
+    EXPECT_EQ(options.captions, CaptionSet::english);
+    options.take("captions", "ru");
+    EXPECT_EQ(options.captions, CaptionSet::english);
 }

@@ -1,0 +1,202 @@
+// The page's languages in headless Chromium: the browser's preferred
+// languages (navigator.languages, set through the browser's Accept-Language)
+// choose Russian or English, ?lang= overrides them, the switch changes the
+// words in place, and the schematic stays as designed in every language;
+// ?captions=en draws each English caption inside its rectangle. The Russian
+// words are read from the site's ru.mo here, not through the page.
+// Usage: node lang_test.mjs SITE_DIR
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { startServer } from '../../web/serve.mjs';
+import { launch } from './engines.mjs';
+import { decodePng, readMo } from './pixels.mjs';
+
+const site = process.argv[2];
+const russian = readMo(readFileSync(path.join(site, 'ru.mo')));
+const wordsOf = (code) => (code === 'ru' ? (msgid) => russian.get(msgid) ?? msgid : (msgid) => msgid);
+const kCyrillic = /[\u0400-\u04ff]/;
+const kLatin = /[A-Za-z]/;
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer(site);
+  browser = await launch('chromium');
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// The page as a browser whose user prefers acceptLanguage ("de-DE,ru")
+// opens it; the requests it made are kept.
+async function openPage(acceptLanguage, query = '') {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 800, height: 700, deviceScaleFactor: 1 });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.setUserAgentOverride', { userAgent: await browser.userAgent(), acceptLanguage });
+  page.requested = [];
+  page.on('request', (request) => page.requested.push(new URL(request.url()).pathname));
+  await page.goto(server.url + query, { waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready="true"]', { timeout: 20000 });
+  return page;
+}
+
+// What the page says around the window.
+const pageWords = (page) => page.evaluate(() => {
+  const text = (selector) => document.querySelector(selector).textContent;
+  return {
+    lang: document.documentElement.lang,
+    title: text('#timing-title'),
+    step: text('#clock-step'),
+    pause: text('#clock-pause'),
+    ok: text('#report-ok'),
+    download: text('#download-vcd'),
+    language: text('#language-label'),
+    up: document.getElementById('up').getAttribute('aria-label'),
+    upLang: document.getElementById('up').lang,
+    diagram: document.querySelector('#diagram title').textContent,
+    indicators: [...document.querySelectorAll('.indicator')].map((e) => e.textContent),
+    // The words of the Russian captions, and the language each is marked in.
+    captions: ['Label2', 'Label24', 'Label26', 'Label28', 'Label30', 'Panel5']
+      .map((id) => document.getElementById(id).lang).join(),
+  };
+});
+
+function assertSpeaks(words, code, what) {
+  const word = wordsOf(code);
+  assert.deepEqual(words, {
+    lang: code,
+    title: word('Timing diagram'),
+    step: word('Step'),
+    pause: word('Pause'),
+    ok: word('OK'),
+    download: word('Download %1').replace('%1', 'VCD'),
+    language: word('Language'),
+    up: word('Increase'),
+    upLang: code,
+    diagram: word('lab3 exchange cycle, timing diagram'),
+    indicators: Array(5).fill(word('black')),
+    captions: 'ru,ru,ru,ru,ru,ru',
+  }, what);
+}
+
+// Every text the page shows or names around the window that has Latin
+// letters: in Russian each also has Cyrillic ones ("Скачать VCD"), so an
+// English text left in the page's own words shows here. The window's own
+// names (its caption, "Start" and "Stop", as the diagram's lanes name the
+// clicks) and the specified error text stay as they are.
+const latinOnly = (page) => page.evaluate((cyrillic, latin) => {
+  const windowWords = new Set([...document.querySelectorAll('#window *')].map((e) => e.textContent));
+  windowWords.add(document.title);
+  const kept = '#window, #report-text, #language';
+  const found = [];
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT | NodeFilter.SHOW_ELEMENT);
+  for (let node = walker.currentNode; node; node = walker.nextNode()) {
+    if ((node.nodeType === Node.TEXT_NODE ? node.parentElement : node).closest(kept)) continue;
+    const texts = node.nodeType === Node.TEXT_NODE ? [node.textContent]
+      : ['aria-label', 'title'].map((name) => node.getAttribute(name) ?? '');
+    for (const text of texts.map((t) => t.trim()))
+      if (new RegExp(latin).test(text) && !new RegExp(cyrillic).test(text) && !windowWords.has(text)) found.push(text);
+  }
+  return found;
+}, kCyrillic.source, kLatin.source);
+
+// The window's client area as exact pixels at device pixel ratio 1.
+async function windowPixels(page) {
+  const box = await (await page.$('#window')).boundingBox();
+  return { box, image: decodePng(Buffer.from(await page.screenshot({ clip: box, type: 'png' }))) };
+}
+
+function differing(a, b) {
+  const found = [];
+  assert.deepEqual([a.width, a.height], [b.width, b.height]);
+  for (let y = 0; y < a.height; ++y)
+    for (let x = 0; x < a.width; ++x)
+      if (a.rgb(x, y) !== b.rgb(x, y)) found.push([x, y]);
+  return found;
+}
+
+test('the browser\'s first Russian or English language counts, English for the rest, ?lang= over it', async () => {
+  const cases = [
+    ['ru-RU', '', 'ru'],
+    ['en-US', '', 'en'],
+    ['de-DE', '', 'en'],
+    ['de-DE,ru', '', 'ru'],
+    ['ru-RU', '?lang=en', 'en'],
+    ['de-DE', '?lang=ru', 'ru'],
+  ];
+  for (const [preferred, query, code] of cases) {
+    const what = `${preferred} ${query}`;
+    const page = await openPage(preferred, query);
+    assertSpeaks(await pageWords(page), code, what);
+    // The catalogue is fetched only for Russian.
+    assert.equal(page.requested.includes('/ru.mo'), code === 'ru', what);
+    if (code === 'ru') assert.deepEqual(await latinOnly(page), [], what);
+    await page.close();
+  }
+});
+
+test('the switch changes the words in place, the indicators\' states too, and the address keeps the choice', async () => {
+  const page = await openPage('en-US');
+  await page.evaluate(() => { window.notReloaded = true; });
+  await page.click('#Button1');
+  await page.waitForFunction(() => !document.getElementById('green_circle').hidden);
+  for (const code of ['ru', 'en']) {
+    await page.select('#language', code);
+    await page.waitForSelector(`body[data-language="${code}"]`);
+    const words = await pageWords(page);
+    const word = wordsOf(code);
+    assert.equal(words.lang, code);
+    assert.equal(words.title, word('Timing diagram'));
+    assert.equal(words.step, word('Step'));
+    assert.equal(words.up, word('Increase'));
+    assert.equal(words.diagram, word('lab3 exchange cycle, timing diagram'));
+    // The lamp is lit: its words are one of its lit states'.
+    const lamp = await page.$eval('#indicator-circle', (e) => e.textContent);
+    assert.ok([word('green'), word('red')].includes(lamp), lamp);
+    assert.equal(new URL(page.url()).searchParams.get('lang'), code);
+    assert.ok(await page.evaluate(() => window.notReloaded));
+    if (code === 'ru') assert.deepEqual(await latinOnly(page), []);
+  }
+  await page.click('#Button2');
+  await page.close();
+});
+
+test('the designed captions are the same pixels in every language; ?captions=en draws each English one inside its rectangle', async () => {
+  const shots = [];
+  let designedCaptions;
+  for (const preferred of ['ru-RU', 'en-US', 'de-DE']) {
+    const page = await openPage(preferred);
+    shots.push((await windowPixels(page)).image);
+    designedCaptions ??= await page.evaluate(() => Object.fromEntries(
+      window.lab3Probes.layout().components.map((c) => [c.name, c.caption])));
+    await page.close();
+  }
+  assert.deepEqual(differing(shots[0], shots[1]), [], 'ru-RU and en-US');
+  assert.deepEqual(differing(shots[0], shots[2]), [], 'ru-RU and de-DE');
+
+  const page = await openPage('ru-RU', '?captions=en');
+  const layout = await page.evaluate(() => window.lab3Probes.layout());
+  const { image: whole } = await windowPixels(page);
+  // Which labels show English in place of Russian: those whose caption
+  // differs from the designed page's.
+  const replaced = layout.components.filter((c) => c.caption !== designedCaptions[c.name]);
+  assert.deepEqual(replaced.map((c) => c.kind), Array(5).fill('label'));
+  for (const c of replaced) {
+    assert.ok(!kCyrillic.test(c.caption) && kCyrillic.test(designedCaptions[c.name]), c.name);
+    assert.equal(await page.$eval(`#${c.name}`, (e) => [e.textContent, e.lang].join()), `${c.caption},en`);
+    // Its ink: the pixels that change when it alone is hidden.
+    await page.$eval(`#${c.name}`, (e) => { e.style.visibility = 'hidden'; });
+    const ink = differing(whole, (await windowPixels(page)).image);
+    await page.$eval(`#${c.name}`, (e) => { e.style.visibility = ''; });
+    assert.ok(ink.length > 0, `${c.name} draws nothing`);
+    const outside = ink.filter(([x, y]) => x < c.left || y < c.top || x >= c.left + c.width || y >= c.top + c.height);
+    assert.deepEqual(outside, [], `${c.name} "${c.caption}" outside ${c.left},${c.top} ${c.width}x${c.height}`);
+  }
+  await page.close();
+});
