@@ -31,9 +31,10 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
 # Only `make fuzz` needs these.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The browser edition and its tests need these (rsvg-convert renders the
-# installed page's icon, msgfmt of gettext its Russian catalogue); npm comes with nodejs where nodejs is not Debian's
-# own, so it is installed only when missing.
-WEB_PACKAGES := emscripten node-acorn nodejs chromium fonts-dejavu-extra librsvg2-bin gettext
+# installed page's icon and pngquant cuts it to a palette, msgfmt of gettext
+# compiles its Russian catalogue); npm comes with nodejs where nodejs is not
+# Debian's own, so it is installed only when missing.
+WEB_PACKAGES := emscripten node-acorn nodejs chromium fonts-dejavu-extra librsvg2-bin pngquant gettext
 
 # Only `make bench` needs these.
 BENCH_PACKAGES := strace
