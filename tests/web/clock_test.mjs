@@ -49,7 +49,24 @@ async function openPage() {
     });
     for (const canvas of document.querySelectorAll('#window canvas'))
       observer.observe(canvas, { attributes: true, attributeFilter: ['hidden'] });
+    // How late the browser runs each timeout the page sets, against its
+    // delay: [due, late] on the page's clock. A loaded machine shows here.
+    window.lateTimeouts = [];
+    const setTimeoutOfPage = window.setTimeout;
+    window.setTimeout = (callback, delay, ...rest) => {
+      const due = performance.now() + (delay || 0);
+      return setTimeoutOfPage.call(window, () => {
+        window.lateTimeouts.push([due, performance.now() - due]);
+        callback(...rest);
+      }, delay);
+    };
   });
+}
+
+// The latest the browser ran a timeout due between `from` and `to`.
+function browserLateness(from, to) {
+  return page.evaluate((a, b) => Math.max(0, ...window.lateTimeouts.filter(([due]) => due >= a && due <= b)
+    .map(([, late]) => late)), from, to);
 }
 
 // What a wait ended on: puppeteer hands back a handle, the WebKit driver the
@@ -111,6 +128,31 @@ function near(measured, nominal, what) {
   assert.ok(Math.abs(measured - nominal) <= kTolerance, `${what}: ${measured.toFixed(1)} ms, nominal ${nominal}`);
 }
 
+// The same for a phase from `from` to `to`, except when the browser itself
+// ran that phase's timeout late by half the tolerance or more: a loaded
+// machine, not the page, and the run tells nothing. Then the reason.
+async function nearUnlessDisturbed(measured, nominal, what, from, to) {
+  if (Math.abs(measured - nominal) <= kTolerance) return null;
+  const late = await browserLateness(from, to);
+  if (late >= kTolerance / 2)
+    return `${what}: ${measured.toFixed(1)} ms, nominal ${nominal}, the browser ran its timeout ${late.toFixed(1)} ms late`;
+  near(measured, nominal, what);
+  return null;
+}
+
+// Runs `attempt` until it tells something: a disturbed run is tried again,
+// up to three times.
+async function untilUndisturbed(attempt) {
+  const kTries = 3;
+  for (let tries = 1; ; ++tries) {
+    const disturbed = await attempt();
+    await page.close();
+    if (!disturbed) return;
+    console.log(`# disturbed: ${disturbed}`);
+    assert.ok(tries < kTries, `every run was disturbed; the last: ${disturbed}`);
+  }
+}
+
 // A run of pauses, one in each phase, each as soon as the phase has begun:
 // the phase then ends after the time it had left. A pause that the browser
 // delivers only after its phase ended (a loaded machine: a click's round
@@ -135,23 +177,17 @@ async function pauseInEachPhase() {
     const resumed = await click('#clock-pause');
     assert.equal(await stateText(), 'Real time');
     const ended = await shownAfter(phase.ends, resumed);
-    near(ended - resumed, phase.length - (paused - began), `rest of the ${phase.name}`);
+    const disturbed = await nearUnlessDisturbed(ended - resumed, phase.length - (paused - began),
+      `rest of the ${phase.name}`, resumed, ended);
+    if (disturbed) return disturbed;
     began = ended;
   }
   await click('#Button2');
   return null;
 }
 
-test('a pause in the start delay, a green half and a red half keeps each one\'s remaining time', async () => {
-  const kTries = 3;
-  for (let attempt = 1; ; ++attempt) {
-    const disturbed = await pauseInEachPhase();
-    await page.close();
-    if (!disturbed) return;
-    console.log(`# disturbed: ${disturbed}`);
-    assert.ok(attempt < kTries, `every run was disturbed; the last: ${disturbed}`);
-  }
-});
+test('a pause in the start delay, a green half and a red half keeps each one\'s remaining time', () =>
+  untilUndisturbed(pauseInEachPhase));
 
 test('each Step shows the next state of the run at once, then the display stands', async () => {
   // Paused before Start: Start still lights the lamp, and its start delay
@@ -183,19 +219,29 @@ test('each Step shows the next state of the run at once, then the display stands
   await page.close();
 });
 
-test('at one tenth a 400 ms start delay lasts 4 s and 100 ms halves last 1 s; the file keeps the lab\'s times', async () => {
+// At one tenth, a 400 ms start delay lasts 4 s and 100 ms halves 1 s.
+async function oneTenth() {
   await openPage();
   await chooseSlow('10');
   assert.equal(await stateText(), 'Slow motion 1/10');
   await typeSpeed('100');
   const started = await click('#Button1');
   const buses = await shownAfter('m_green', started);
-  near(buses - started, 10 * kStartDelay, 'start delay at 1/10');
   const green = await shownAfter('arow_green_r', buses);
-  near(green - buses, 1000, 'buses lit at 1/10');
   const red = await shownAfter('red_circle', green);
-  near(red - green, 1000, 'green half at 1/10');
+  const phases = [
+    [buses - started, 10 * kStartDelay, 'start delay at 1/10', started, buses],
+    [green - buses, 1000, 'buses lit at 1/10', buses, green],
+    [red - green, 1000, 'green half at 1/10', green, red],
+  ];
+  for (const [measured, nominal, what, from, to] of phases) {
+    const disturbed = await nearUnlessDisturbed(measured, nominal, what, from, to);
+    if (disturbed) return disturbed;
+  }
   // In lab time: 400 ms from Start, then 100 ms halves.
   assert.deepEqual(await tickGaps(), [kStartDelay, 100, 100]);
-  await page.close();
-});
+  return null;
+}
+
+test('at one tenth a 400 ms start delay lasts 4 s and 100 ms halves last 1 s; the file keeps the lab\'s times', () =>
+  untilUndisturbed(oneTenth));
