@@ -33,7 +33,7 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The browser edition and its tests need these (rsvg-convert renders the
 # installed page's icon); npm comes with nodejs where nodejs is not Debian's
 # own, so it is installed only when missing.
-WEB_PACKAGES := emscripten node-acorn nodejs chromium fonts-dejavu-extra librsvg2-bin
+WEB_PACKAGES := emscripten node-acorn nodejs chromium fonts-dejavu-extra librsvg2-bin fonttools python3-fonttools
 
 # Only `make bench` needs these.
 BENCH_PACKAGES := strace

@@ -110,8 +110,9 @@ private:
 };
 
 struct Window {
-    Window(val page, char32_t decimalSeparator)
-        : page(std::move(page)), session(timeouts, this->page, decimalSeparator)
+    // The field starts with the fallback separator; the page names the
+    // regional one once it has looked it up.
+    explicit Window(val page) : page(std::move(page)), session(timeouts, this->page)
     {
         this->page.read(app);
     }
@@ -139,15 +140,18 @@ std::string pageOption(const std::string &name, const std::string &value)
 int pageZoom() { return options.zoom; }
 bool pageEmbedded() { return options.embed; }
 
-// `decimalSeparator` is the code point of the regional settings' separator.
 // The address's speed text goes into the field as a text set from outside,
 // which the field reads as it reads any text.
-void init(val page, int decimalSeparator)
+void init(val page)
 {
-    window = std::make_unique<Window>(std::move(page), static_cast<char32_t>(decimalSeparator));
+    window = std::make_unique<Window>(std::move(page));
     if (options.speedText)
         window->app.fieldEdited(*options.speedText, utf16Length(*options.speedText), false);
 }
+
+// The code point of the regional settings' separator, which the page looks
+// up after its first paint.
+void decimalSeparator(int separator) { window->app.setDecimalSeparator(static_cast<char32_t>(separator)); }
 
 val fieldValue() { return JsListener::fieldValue(window->app); }
 
@@ -461,6 +465,7 @@ EMSCRIPTEN_BINDINGS(lab3)
     emscripten::function("pageZoom", &pageZoom);
     emscripten::function("pageEmbedded", &pageEmbedded);
     emscripten::function("init", &init);
+    emscripten::function("decimalSeparator", &decimalSeparator);
     emscripten::function("fieldValue", &fieldValue);
     emscripten::function("click", &click);
     emscripten::function("key", &key);

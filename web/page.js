@@ -94,7 +94,7 @@ function buildWindow(layout, pictureOf) {
       e.setAttribute('aria-hidden', 'true');
       e.width = c.width;
       e.height = c.height;
-      pictures.set(c.name, { canvas: e, image: imageOf(pictureOf(c.name)) });
+      pictures.set(c.name, { canvas: e, image: imageOf(pictureOf(c.name)), drawn: false });
     } else if (c.kind === 'pushButton') {
       e = element('button', 'font-' + c.font, rect);
       e.textContent = c.caption;
@@ -136,8 +136,9 @@ function imageOf(picture) {
 }
 
 // Puts the picture on its canvas: every pixel exact, no smoothing.
-function redraw({ canvas, image }) {
-  canvas.getContext('2d').putImageData(image, 0, 0);
+function redraw(picture) {
+  picture.canvas.getContext('2d').putImageData(picture.image, 0, 0);
+  picture.drawn = true;
   counters.redrawn += 1;
 }
 
@@ -237,6 +238,25 @@ function arrowUnder(arrows, x, y) {
   return 'none';
 }
 
+// The captions' two faces, asked for before the module is even fetched: the
+// page preloads them, so they come in while it compiles.
+const fontsLoaded = Promise.all([
+  document.fonts.load("11px 'Lab3 Sans'"),
+  document.fonts.load("bold 14px 'Lab3 Sans'"),
+]);
+
+// Runs `work` once the next frame is painted: what the first paint does not
+// need waits for it. Asked from a task of its own, the next frame is the one
+// that shows what this task built; the frame after it begins once that one
+// is done, and the work goes in a task of its own after its callbacks. A
+// hidden page paints no frames.
+function afterFirstPaint(work) {
+  setTimeout(() => {
+    if (document.visibilityState === 'hidden') work();
+    else requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(work)));
+  });
+}
+
 createLab3().then(async (lab3) => {
   // The address's parameters, read by the core; a value it does not take is
   // named once here.
@@ -246,24 +266,22 @@ createLab3().then(async (lab3) => {
   }
   const options = { zoom: lab3.pageZoom(), embed: lab3.pageEmbedded() };
   document.body.classList.toggle('embed', options.embed);
-  await Promise.all([
-    document.fonts.load("11px 'Lab3 Sans'"),
-    document.fonts.load("bold 14px 'Lab3 Sans'"),
-  ]);
   const layout = lab3.layout();
   document.title = layout.caption;
   document.getElementById('page-title').textContent = layout.caption;
+  // Every picture is stored visible; the core's first repaint hides all but
+  // the black ones and draws those, so only they are drawn for the first
+  // paint.
   const { pictures, controls, indicators } = buildWindow(layout, (name) => lab3.picture(name));
-  // Every picture is stored visible; the core hides all but the black ones.
-  for (const picture of pictures.values()) redraw(picture);
 
   const root = document.getElementById('window');
   const speed = controls.get('speed');
   const arrows = { up: document.getElementById('up'), down: document.getElementById('down') };
   const controlOf = (target) => [...controls].find(([, e]) => e === target)?.[0] ?? 'none';
 
-  // Embedded, the window stands alone.
-  const showDiagram = options.embed ? () => {} : timingPanel(lab3, layout.width);
+  // The timing diagram's panel comes after the first paint (see below).
+  let showDiagram = () => {};
+  let showClock = () => {};
   const showFieldValue = ({ now, min, max }) => {
     speed.setAttribute('aria-valuenow', String(now));
     speed.setAttribute('aria-valuemin', String(min));
@@ -373,15 +391,11 @@ createLab3().then(async (lab3) => {
       if (!report.open) report.showModal();
     },
   };
-  // The regional decimal separator, "." where the settings give none.
-  const decimal = new Intl.NumberFormat().formatToParts(1.5).find((part) => part.type === 'decimal');
-  lab3.init(page, (decimal ? decimal.value : '.').codePointAt(0));
+  lab3.init(page);
   speed.value = lab3.boxText();
   showFieldValue(lab3.fieldValue());
   // Put in place holding their first state, which is then no change to announce.
   for (const { e, after } of indicators.values()) after.after(e);
-  showDiagram();
-  const showClock = clockBar(lab3);
 
   for (const [control, e] of controls)
     if (e.tagName === 'BUTTON') e.addEventListener('click', () => lab3.click(control));
@@ -493,10 +507,30 @@ createLab3().then(async (lab3) => {
     field: () => lab3.fieldProbe(), memory: () => lab3.memoryProbe(), file: (name) => lab3.traceFile(name),
   };
 
-  // The control the form starts with holds the focus at first show.
+  // The window shows once its captions' faces are in; the control the form
+  // starts with holds the focus at first show.
+  await fontsLoaded;
   controls.get(lab3.focus()).focus();
-  document.body.dataset.ready = 'true';
+  document.body.dataset.window = 'shown';
 
-  // The site's files kept for a visit without the network (sw.js).
-  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  // The rest once the window is on screen: the pictures not shown yet, so
+  // that no handler makes their canvases; the timing diagram's panel and
+  // the lab clock's bar (embedded, the window stands alone); then the site's
+  // files kept for a visit without the network (sw.js).
+  afterFirstPaint(() => {
+    // The regional decimal separator, "." where the settings give none: the
+    // browser's number formats take tens of milliseconds to load the first
+    // time, so they are not asked before the first paint.
+    const decimal = new Intl.NumberFormat().formatToParts(1.5).find((part) => part.type === 'decimal');
+    lab3.decimalSeparator((decimal ? decimal.value : '.').codePointAt(0));
+    for (const picture of pictures.values()) if (!picture.drawn) redraw(picture);
+    if (!options.embed) {
+      showDiagram = timingPanel(lab3, layout.width);
+      showClock = clockBar(lab3);
+      showDiagram();
+      document.getElementById('timing').hidden = false;
+    }
+    document.body.dataset.ready = 'true';
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  });
 });
