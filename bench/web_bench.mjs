@@ -60,16 +60,20 @@ function payload() {
   return { raw, gzipped, parts };
 }
 
-// Marks the first frame after `ready()` holds: a callback queued from an
-// animation frame runs once that frame is painted.
+// Marks the first frame after `ready()` holds: a message sent from an
+// animation frame callback arrives once that frame is painted, and the next
+// frame's callbacks run after it at the latest (Chromium may hold the message
+// back behind other tasks), whichever comes first.
 const kPaintProbe = `
   window.lab3Bench = { painted: null };
   const probe = () => {
     if (!(READY)) return false;
+    const painted = () => { window.lab3Bench.painted ??= performance.now(); };
     requestAnimationFrame(() => {
       const channel = new MessageChannel();
-      channel.port1.onmessage = () => { window.lab3Bench.painted = performance.now(); };
+      channel.port1.onmessage = painted;
       channel.port2.postMessage(0);
+      requestAnimationFrame(painted);
     });
     return true;
   };
