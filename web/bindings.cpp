@@ -8,6 +8,7 @@
 #include "trace/svg.h"
 #include "web/domnames.h"
 #include "web/emscriptentimeouts.h"
+#include "web/jsontext.h"
 #include "web/pagelayout.h"
 #include "web/pageoptions.h"
 #include "web/pagesession.h"
@@ -283,12 +284,21 @@ val memoryProbe()
     return probe;
 }
 
+// A text the page decodes at once (TextDecoder): embind's string return
+// reads it into JavaScript a byte at a time. Good until the next call.
+val textView(std::string text)
+{
+    static std::string kept;
+    kept = std::move(text);
+    return val(emscripten::typed_memory_view(kept.size(), reinterpret_cast<const unsigned char *>(kept.data())));
+}
+
 // The live timing diagram: the recent part of the run as SVG.
-std::string liveDiagram()
+val liveDiagram()
 {
     std::ostringstream svg;
     writeSvg(window->app.liveTrace(), svg);
-    return svg.str();
+    return textView(svg.str());
 }
 
 // The whole run in the format the file name's extension names; empty for
@@ -353,52 +363,54 @@ std::string fontName(FontRole font)
     return "window";
 }
 
-// The layout table for the page: every shown component in creation order,
-// placed in the window's client area, with its paint order and the control
-// it stands for. Timers place nothing and are left out.
+// The layout table for the page, as a JSON text: every shown component in
+// creation order, placed in the window's client area, with its paint order
+// and the control it stands for. Timers place nothing and are left out.
 val layout()
 {
-    val components = val::array();
+    JsonText json;
+    json.beginObject();
+    json.key("caption").string(windowRecord().caption);
+    json.key("width").number(clientSize().width);
+    json.key("height").number(clientSize().height);
+    json.key("components").beginArray();
     for (const PageComponent &component : pageComponents()) {
         const ComponentRecord &record = *component.record;
         const Rect &at = component.rect;
-        val item = val::object();
-        item.set("name", std::string(record.name));
-        item.set("kind", kindName(record.kind));
-        item.set("parent", std::string(record.parent));
-        item.set("left", at.left);
-        item.set("top", at.top);
-        item.set("width", at.width);
-        item.set("height", at.height);
-        item.set("caption", std::string(record.caption));
-        item.set("font", fontName(record.font));
-        item.set("tabOrder", record.tabOrder);
-        item.set("windowed", component.windowed);
-        item.set("stacking", component.stacking);
-        item.set("control", std::string(controlName(component.control)));
-        item.set("spokenName", std::string(component.spokenName));
-        components.call<void>("push", item);
+        json.beginObject();
+        json.key("name").string(record.name);
+        json.key("kind").string(kindName(record.kind));
+        json.key("parent").string(record.parent);
+        json.key("left").number(at.left);
+        json.key("top").number(at.top);
+        json.key("width").number(at.width);
+        json.key("height").number(at.height);
+        json.key("caption").string(record.caption);
+        json.key("font").string(fontName(record.font));
+        json.key("tabOrder").number(record.tabOrder);
+        json.key("windowed").boolean(component.windowed);
+        json.key("stacking").number(component.stacking);
+        json.key("control").string(controlName(component.control));
+        json.key("spokenName").string(component.spokenName);
+        json.endObject();
     }
+    json.endArray();
     // One object per indicator for screen readers, beside its pictures.
-    val indicators = val::array();
+    json.key("indicators").beginArray();
     for (const PageIndicator &indicator : pageIndicators()) {
-        val item = val::object();
-        item.set("indicator", std::string(name(indicator.indicator)));
-        item.set("spokenName", std::string(spokenName(indicator.indicator)));
-        item.set("after", std::string(indicator.after));
-        indicators.call<void>("push", item);
+        json.beginObject();
+        json.key("indicator").string(name(indicator.indicator));
+        json.key("spokenName").string(spokenName(indicator.indicator));
+        json.key("after").string(indicator.after);
+        json.endObject();
     }
-    val arrows = val::object();
+    json.endArray();
+    json.key("arrows").beginObject();
     for (const SpinArrows::Arrow arrow : {SpinArrows::Arrow::up, SpinArrows::Arrow::down})
-        arrows.set(std::string(arrow == SpinArrows::Arrow::up ? "up" : "down"), std::string(spokenName(arrow)));
-    val result = val::object();
-    result.set("caption", std::string(windowRecord().caption));
-    result.set("width", clientSize().width);
-    result.set("height", clientSize().height);
-    result.set("components", components);
-    result.set("indicators", indicators);
-    result.set("arrows", arrows);
-    return result;
+        json.key(arrow == SpinArrows::Arrow::up ? "up" : "down").string(spokenName(arrow));
+    json.endObject();
+    json.endObject();
+    return textView(json.text());
 }
 
 // A picture's pixels as a canvas wants them: red, green, blue, alpha.
@@ -408,35 +420,37 @@ struct RgbaPicture {
     std::vector<std::uint8_t> bytes;
 };
 
-using RgbaPictures = std::array<RgbaPicture, kPictureCount>;
+using RgbaPictures = std::array<std::unique_ptr<RgbaPicture>, kPictureCount>;
 
-// Drawn once by the core in the palette asked for and kept for the page's
-// lifetime.
+// Drawn by the core in the palette asked for when first asked for (the first
+// paint shows only the black ones) and kept for the page's lifetime.
 const RgbaPicture &rgbaOf(Picture picture)
 {
-    static std::vector<std::pair<const NamedPalette *, std::unique_ptr<RgbaPictures>>> drawn;
+    static std::vector<std::pair<const NamedPalette *, RgbaPictures>> drawn;
     const NamedPalette *palette = options.palette;
     auto it = std::find_if(drawn.begin(), drawn.end(), [palette](const auto &entry) { return entry.first == palette; });
     if (it == drawn.end()) {
-        auto out = std::make_unique<RgbaPictures>();
-        for (std::size_t i = 0; i < kPictureCount; ++i) {
-            const PixelBuffer buffer = drawPicture(static_cast<Picture>(i), palette->colours);
-            RgbaPicture &rgba = (*out)[i];
-            rgba.width = buffer.width();
-            rgba.height = buffer.height();
-            rgba.bytes.reserve(std::size_t(buffer.width()) * std::size_t(buffer.height()) * 4);
-            for (int y = 0; y < buffer.height(); ++y)
-                for (int x = 0; x < buffer.width(); ++x) {
-                    const Rgb colour = buffer.pixel(x, y);
-                    rgba.bytes.insert(rgba.bytes.end(),
-                                      {std::uint8_t(redOf(colour)), std::uint8_t(greenOf(colour)),
-                                       std::uint8_t(blueOf(colour)), std::uint8_t(colour >> 24)});
-                }
-        }
-        drawn.emplace_back(palette, std::move(out));
+        drawn.emplace_back(palette, RgbaPictures{});
         it = std::prev(drawn.end());
     }
-    return (*it->second)[static_cast<std::size_t>(picture)];
+    std::unique_ptr<RgbaPicture> &rgba = it->second[static_cast<std::size_t>(picture)];
+    if (!rgba) {
+        const PixelBuffer buffer = drawPicture(picture, palette->colours);
+        rgba = std::make_unique<RgbaPicture>();
+        rgba->width = buffer.width();
+        rgba->height = buffer.height();
+        rgba->bytes.resize(std::size_t(buffer.width()) * std::size_t(buffer.height()) * 4);
+        std::uint8_t *out = rgba->bytes.data();
+        for (int y = 0; y < buffer.height(); ++y)
+            for (int x = 0; x < buffer.width(); ++x) {
+                const Rgb colour = buffer.pixel(x, y);
+                *out++ = std::uint8_t(redOf(colour));
+                *out++ = std::uint8_t(greenOf(colour));
+                *out++ = std::uint8_t(blueOf(colour));
+                *out++ = std::uint8_t(colour >> 24);
+            }
+    }
+    return *rgba;
 }
 
 // One picture by its control's name: its natural size and a view of its

@@ -6,6 +6,9 @@
 const counters = { repaints: 0, beeps: 0, redrawn: 0, paintedAt: 0, diagrams: 0, textsShown: 0, textShownAt: 0 };
 window.lab3Counters = counters;
 
+// The core's long texts come as views of their UTF-8 bytes, decoded at once.
+const decoder = new TextDecoder();
+
 function element(tag, className, rect) {
   const e = document.createElement(tag);
   if (className) e.className = className;
@@ -94,7 +97,8 @@ function buildWindow(layout, pictureOf) {
       e.setAttribute('aria-hidden', 'true');
       e.width = c.width;
       e.height = c.height;
-      pictures.set(c.name, { canvas: e, image: imageOf(pictureOf(c.name)), drawn: false });
+      // Its pixels are asked of the core when first drawn.
+      pictures.set(c.name, { canvas: e, image: null, pixels: () => imageOf(pictureOf(c.name)) });
     } else if (c.kind === 'pushButton') {
       e = element('button', 'font-' + c.font, rect);
       e.textContent = c.caption;
@@ -137,8 +141,8 @@ function imageOf(picture) {
 
 // Puts the picture on its canvas: every pixel exact, no smoothing.
 function redraw(picture) {
+  picture.image ??= picture.pixels();
   picture.canvas.getContext('2d').putImageData(picture.image, 0, 0);
-  picture.drawn = true;
   counters.redrawn += 1;
 }
 
@@ -173,7 +177,7 @@ function timingPanel(lab3, width) {
     downloads.append(button);
   }
   return () => {
-    diagram.innerHTML = lab3.liveDiagram();
+    diagram.innerHTML = decoder.decode(lab3.liveDiagram());
     counters.diagrams += 1;
   };
 }
@@ -266,7 +270,7 @@ createLab3().then(async (lab3) => {
   }
   const options = { zoom: lab3.pageZoom(), embed: lab3.pageEmbedded() };
   document.body.classList.toggle('embed', options.embed);
-  const layout = lab3.layout();
+  const layout = JSON.parse(decoder.decode(lab3.layout()));
   document.title = layout.caption;
   document.getElementById('page-title').textContent = layout.caption;
   // Every picture is stored visible; the core's first repaint hides all but
@@ -293,7 +297,6 @@ createLab3().then(async (lab3) => {
   // room starts at one byte a UTF-16 unit, enough for ASCII, and grows to
   // the most the rest can take when that falls short.
   const encoder = new TextEncoder();
-  const decoder = new TextDecoder();
   const encodeUpTo = (into, text, end) => {
     while (into.read < end) {
       const done = encoder.encodeInto(text.slice(into.read, end), into.roomFor(into.size).subarray(into.written));
@@ -523,7 +526,7 @@ createLab3().then(async (lab3) => {
     // time, so they are not asked before the first paint.
     const decimal = new Intl.NumberFormat().formatToParts(1.5).find((part) => part.type === 'decimal');
     lab3.decimalSeparator((decimal ? decimal.value : '.').codePointAt(0));
-    for (const picture of pictures.values()) if (!picture.drawn) redraw(picture);
+    for (const picture of pictures.values()) if (!picture.image) redraw(picture);
     if (!options.embed) {
       showDiagram = timingPanel(lab3, layout.width);
       showClock = clockBar(lab3);
