@@ -6,6 +6,7 @@
 #include "sim/indicators.h"
 #include "trace/formats.h"
 #include "trace/svg.h"
+#include "web/diagrampacer.h"
 #include "web/domnames.h"
 #include "web/emscriptentimeouts.h"
 #include "web/jsontext.h"
@@ -44,6 +45,12 @@ public:
 
     // The form whose field this listener reads, once both are made.
     void read(const FormSession &form) { form_ = &form; }
+    // The live diagram's pacer, told when the recording changes.
+    void pace(DiagramPacer &pacer, const Timeouts &timeouts)
+    {
+        pacer_ = &pacer;
+        timeouts_ = &timeouts;
+    }
 
     // Only the pictures one handler changed, then each indicator it changed,
     // once, with its new state in words.
@@ -91,7 +98,12 @@ public:
     void beep() override { page_.call<void>("beep"); }
     void errorReported(const std::string &message) override { page_.call<void>("reportError", message); }
     // After the repaint of a handler that recorded something.
-    void traceChanged() override { page_.call<void>("traceChanged"); }
+    void traceChanged() override
+    {
+        if (pacer_)
+            pacer_->changed(timeouts_->nowMicros());
+        page_.call<void>("traceChanged");
+    }
     void clockChanged() override { page_.call<void>("clockChanged"); }
 
     static val fieldValue(const FormSession &form)
@@ -107,6 +119,8 @@ public:
 private:
     val page_;
     const FormSession *form_ = nullptr;
+    DiagramPacer *pacer_ = nullptr;
+    const Timeouts *timeouts_ = nullptr;
     SpokenStates spoken_;
 };
 
@@ -116,8 +130,10 @@ struct Window {
     explicit Window(val page) : page(std::move(page)), session(timeouts, this->page)
     {
         this->page.read(app);
+        this->page.pace(pacer, timeouts);
     }
     EmscriptenTimeouts timeouts;
+    DiagramPacer pacer;
     JsListener page;
     PageSession session;
     FormSession &app = session.form();
@@ -292,6 +308,16 @@ val textView(std::string text)
     kept = std::move(text);
     return val(emscripten::typed_memory_view(kept.size(), reinterpret_cast<const unsigned char *>(kept.data())));
 }
+
+// When the page may redraw the live diagram: 0 now, otherwise the ms to wait
+// before asking again (see DiagramPacer).
+unsigned diagramWait()
+{
+    return window->pacer.waitMs(window->timeouts.nowMicros(), window->session.countdowns().nextDueMicros());
+}
+
+// The page redrew the diagram in `ms`, its layout included.
+void diagramDrawn(double ms) { window->pacer.drawn(static_cast<std::uint64_t>(ms * 1000.0)); }
 
 // The live timing diagram: the recent part of the run as SVG.
 val liveDiagram()
@@ -498,6 +524,8 @@ EMSCRIPTEN_BINDINGS(lab3)
     emscripten::function("arrowSunken", &arrowSunken);
     emscripten::function("stepField", &stepField);
     emscripten::function("liveDiagram", &liveDiagram);
+    emscripten::function("diagramWait", &diagramWait);
+    emscripten::function("diagramDrawn", &diagramDrawn);
     emscripten::function("traceFile", &traceFile);
     emscripten::function("traceFormats", &formatTable);
     emscripten::constant("liveHalves", static_cast<int>(FormSession::kLiveHalves));

@@ -3,7 +3,9 @@
 // reports. Every rule lives in the C++ side.
 'use strict';
 
-const counters = { repaints: 0, beeps: 0, redrawn: 0, paintedAt: 0, diagrams: 0, textsShown: 0, textShownAt: 0 };
+const counters = {
+  repaints: 0, beeps: 0, redrawn: 0, paintedAt: 0, diagrams: 0, diagramMs: 0, textsShown: 0, textShownAt: 0,
+};
 window.lab3Counters = counters;
 
 // The core's long texts come as views of their UTF-8 bytes, decoded at once.
@@ -176,10 +178,27 @@ function timingPanel(lab3, width) {
     });
     downloads.append(button);
   }
-  return () => {
+  // Redrawn off the countdowns' path: where the core finds room for it
+  // before the next countdown, otherwise asked again right after that one.
+  // Its layout is taken within the redraw, so that the room covers it.
+  let waiting = null;
+  const show = () => {
+    if (waiting !== null) clearTimeout(waiting);
+    waiting = null;
+    const wait = lab3.diagramWait();
+    if (wait > 0) {
+      waiting = setTimeout(show, wait);
+      return;
+    }
+    const start = performance.now();
     diagram.innerHTML = decoder.decode(lab3.liveDiagram());
+    diagram.getBoundingClientRect();
+    const took = performance.now() - start;
+    lab3.diagramDrawn(took);
+    counters.diagramMs = took;
     counters.diagrams += 1;
   };
+  return show;
 }
 
 // The lab clock's bar beside the diagram: pause and resume, step, slow
@@ -528,10 +547,10 @@ createLab3().then(async (lab3) => {
     lab3.decimalSeparator((decimal ? decimal.value : '.').codePointAt(0));
     for (const picture of pictures.values()) if (!picture.image) redraw(picture);
     if (!options.embed) {
+      document.getElementById('timing').hidden = false;
       showDiagram = timingPanel(lab3, layout.width);
       showClock = clockBar(lab3);
       showDiagram();
-      document.getElementById('timing').hidden = false;
     }
     document.body.dataset.ready = 'true';
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
