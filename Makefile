@@ -32,9 +32,11 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The browser edition and its tests need these (rsvg-convert renders the
 # installed page's icon and pngquant cuts it to a palette, msgfmt of gettext
-# compiles its Russian catalogue); npm comes with nodejs where nodejs is not
+# compiles its Russian catalogue, pyftsubset of fonttools cuts the fonts to
+# the glyphs the page shows); npm comes with nodejs where nodejs is not
 # Debian's own, so it is installed only when missing.
-WEB_PACKAGES := emscripten node-acorn nodejs chromium fonts-dejavu-extra librsvg2-bin pngquant gettext
+WEB_PACKAGES := emscripten node-acorn nodejs chromium fonts-dejavu-extra librsvg2-bin pngquant gettext \
+                fonttools python3-fonttools
 
 # Only `make bench` needs these.
 BENCH_PACKAGES := strace

@@ -18,6 +18,7 @@ const puppeteer = createRequire(path.join(repo, 'web', 'package.json'))('puppete
 
 const site = path.resolve(process.argv[2]);
 const kLoads = 15;
+const kLoadGoalRatio = 2.5;
 const kHalves = 120; // at least 100, after the first ones are dropped
 const kSkippedHalves = 4;
 const kIdleMs = 10000;
@@ -60,16 +61,20 @@ function payload() {
   return { raw, gzipped, parts };
 }
 
-// Marks the first frame after `ready()` holds: a callback queued from an
-// animation frame runs once that frame is painted.
+// Marks the first frame after `ready()` holds: a message sent from an
+// animation frame callback arrives once that frame is painted, and the next
+// frame's callbacks run after it at the latest (Chromium may hold the message
+// back behind other tasks), whichever comes first.
 const kPaintProbe = `
   window.lab3Bench = { painted: null };
   const probe = () => {
     if (!(READY)) return false;
+    const painted = () => { window.lab3Bench.painted ??= performance.now(); };
     requestAnimationFrame(() => {
       const channel = new MessageChannel();
-      channel.port1.onmessage = () => { window.lab3Bench.painted = performance.now(); };
+      channel.port1.onmessage = painted;
       channel.port2.postMessage(0);
+      requestAnimationFrame(painted);
     });
     return true;
   };
@@ -77,25 +82,31 @@ const kPaintProbe = `
     .observe(document, { subtree: true, childList: true, attributes: true }); };
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', watch); else watch();`;
 
-async function loadTime(browser, url, ready) {
-  const times = [];
-  for (let i = 0; i < kLoads; ++i) {
-    // A fresh context each time: nothing cached.
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
-    await page.evaluateOnNewDocument(kPaintProbe.replace('READY', ready));
-    await page.goto(url, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.lab3Bench.painted !== null, { timeout: 20000 });
-    times.push(await page.evaluate(() => window.lab3Bench.painted));
-    await context.close();
-  }
-  return median(times);
+async function loadOnce(browser, url, ready) {
+  // A fresh context each time: nothing cached.
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  await page.evaluateOnNewDocument(kPaintProbe.replace('READY', ready));
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.lab3Bench.painted !== null, { timeout: 20000 });
+  const painted = await page.evaluate(() => window.lab3Bench.painted);
+  await context.close();
+  return painted;
 }
 
-async function openPage(browser, url) {
+// The pages' loads taken in turn, so that a change in the machine's load
+// weighs on each alike; the median of each.
+async function loadTimes(browser, pages) {
+  const times = pages.map(() => []);
+  for (let i = 0; i < kLoads; ++i)
+    for (const [k, { url, ready }] of pages.entries()) times[k].push(await loadOnce(browser, url, ready));
+  return times.map(median);
+}
+
+async function openPage(browser, url, height = 600) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  await page.setViewport({ width: 800, height, deviceScaleFactor: 1 });
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForSelector('body[data-ready="true"]', { timeout: 20000 });
   return page;
@@ -108,16 +119,27 @@ async function clickCentre(page, selector) {
 
 // Halves of H by real input: the field typed over, then Start. Each moment
 // is taken where the page applies a handler's changes; a half runs from one
-// change of the lamp's colour to the next.
+// change of the lamp's colour to the next. The page is tall enough to show
+// the live diagram below the window, which is drawn as the run goes; each
+// redraw is kept as [start, end], to tell whether one ran over the moment a
+// countdown fell due.
+const kTallViewport = 1200;
 async function halves(browser, url, h) {
-  const page = await openPage(browser, url);
+  const page = await openPage(browser, url, kTallViewport);
+  const diagramBox = await page.evaluate(() => {
+    const svg = document.querySelector('#diagram > svg');
+    const box = svg?.getBoundingClientRect();
+    return box ? { top: box.top, bottom: box.bottom, height: box.height } : null;
+  });
+  if (!diagramBox || diagramBox.height === 0 || diagramBox.bottom > kTallViewport)
+    throw new Error(`the live diagram is not in view: ${JSON.stringify(diagramBox)}`);
   await clickCentre(page, '#speed');
   await page.keyboard.down('Control');
   await page.keyboard.press('a');
   await page.keyboard.up('Control');
   await page.keyboard.type(String(h));
   await page.evaluate(() => {
-    window.lab3Bench = { lamp: [], diagramMs: [] };
+    window.lab3Bench = { lamp: [], redraws: [] };
     const counters = window.lab3Counters;
     let paintedAt = counters.paintedAt;
     let diagrams = counters.diagrams;
@@ -130,12 +152,13 @@ async function halves(browser, url, h) {
         if (red || green) window.lab3Bench.lamp.push([value, red]);
       },
     });
-    // The diagram is redrawn right after the repaint of the same handler.
+    // Counted once a redraw is done, its length beside it.
     Object.defineProperty(counters, 'diagrams', {
       get: () => diagrams,
       set: (value) => {
         diagrams = value;
-        window.lab3Bench.diagramMs.push(performance.now() - paintedAt);
+        const end = performance.now();
+        window.lab3Bench.redraws.push([end - counters.diagramMs, end]);
       },
     });
   });
@@ -146,14 +169,27 @@ async function halves(browser, url, h) {
     return lamp.filter((entry, i) => i > 0 && entry[1] !== lamp[i - 1][1]).length >= n;
   }, { timeout: (wanted * h + 5000) * 2, polling: 200 }, wanted);
   await clickCentre(page, '#Button2');
-  const { lamp, diagramMs } = await page.evaluate(() => window.lab3Bench);
+  const { lamp, redraws } = await page.evaluate(() => window.lab3Bench);
   await page.close();
   const changes = lamp.filter((entry, i) => i > 0 && entry[1] !== lamp[i - 1][1]).map(([t]) => t);
   const errors = [];
-  for (let i = kSkippedHalves + 1; i < changes.length && errors.length < kHalves; ++i)
-    errors.push(Math.abs(changes[i] - changes[i - 1] - h));
+  const first = kSkippedHalves + 1;
+  const last = Math.min(changes.length, first + kHalves);
+  for (let i = first; i < last; ++i) errors.push(Math.abs(changes[i] - changes[i - 1] - h));
+  // Over the halves measured: the redraws, and those running at the moment
+  // the next countdown fell due: H after the last change before the redraw
+  // began (its handler started that countdown a fraction of a millisecond
+  // before it applied the change).
+  const measured = redraws.filter(([, end]) => end > changes[first - 1] && end <= changes[last - 1]);
+  const overDue = measured.filter(([start, end]) => {
+    const before = changes.filter((t) => t <= start);
+    const due = before[before.length - 1] + h;
+    return start < due && due < end;
+  });
+  const costs = measured.map(([start, end]) => end - start);
   return { h, count: errors.length, median: median(errors), p95: percentile(errors, 95), max: Math.max(...errors),
-    diagramMedian: median(diagramMs), diagramMax: Math.max(...diagramMs) };
+    redraws: measured.length, overDue: overDue.length,
+    diagramMedian: costs.length ? median(costs) : 0, diagramMax: costs.length ? Math.max(...costs) : 0 };
 }
 
 
@@ -261,8 +297,13 @@ const browser = await puppeteer.launch({
   executablePath: process.env.LAB3_CHROMIUM || '/usr/bin/chromium', headless: true, args });
 try {
   const version = await browser.version();
-  const empty = await loadTime(browser, emptyServer.url, 'document.body !== null');
-  const lab3 = await loadTime(browser, server.url, 'document.body && document.body.dataset.ready === "true"');
+  // The window complete and working, its captions in their face: what
+  // the page builds after its first paint (the timing diagram's panel, the
+  // service worker) is no part of it.
+  const [empty, lab3] = await loadTimes(browser, [
+    { url: emptyServer.url, ready: 'document.body !== null' },
+    { url: server.url, ready: 'document.body && document.body.dataset.window === "shown"' },
+  ]);
   const runs = [];
   for (const h of [400, 100, 20]) runs.push(await halves(browser, server.url, h));
   const quiet = await idle(browser, server.url);
@@ -287,16 +328,23 @@ try {
   row('Payload, gzip -9 per file, without fonts/', `${size.gzipped} bytes (${size.raw} raw)`,
     `<= ${kPayloadGoalBytes} bytes`, yes(size.gzipped <= kPayloadGoalBytes));
   console.log(`    ${size.parts.join(', ')}`);
+  const ratio = lab3 / empty;
   row(`Load to first complete paint, median of ${kLoads}`,
-    `${lab3.toFixed(1)} ms (empty page ${empty.toFixed(1)} ms)`, '(ratio)', `${(lab3 / empty).toFixed(1)} x`);
+    `${lab3.toFixed(1)} ms (empty page ${empty.toFixed(1)} ms): ${ratio.toFixed(2)} x`, `<= ${kLoadGoalRatio} x`,
+    yes(ratio <= kLoadGoalRatio));
   for (const run of runs) {
-    row(`Half H = ${run.h} ms: |half - H| median / max`,
+    row(`Half H = ${run.h} ms, live diagram shown: |half - H| median / max`,
       `${run.median.toFixed(2)} / ${run.max.toFixed(2)} ms (${run.count} halves)`, '<= 1 / <= 4 ms',
       yes(run.median <= 1 && run.max <= 4));
     row('  95th percentile', `${run.p95.toFixed(2)} ms`);
-    row('  live diagram redrawn: median / max per handler',
+    row('  live diagram: redraws / over a countdown falling due',
+      `${run.redraws} / ${run.overDue}`, '- / 0', yes(run.overDue === 0));
+    row('  live diagram: one redraw, median / max',
       `${run.diagramMedian.toFixed(2)} / ${run.diagramMax.toFixed(2)} ms`);
   }
+  // The two goals side by side, as the summary of this run.
+  console.log(`  Summary: load ${ratio.toFixed(2)} x the empty page (goal <= ${kLoadGoalRatio} x); ` +
+    `|half - H| max ${runs.map((run) => `${run.max.toFixed(1)} ms at H = ${run.h}`).join(', ')} (goal <= 4 ms)`);
   row(`Idle ${quiet.seconds.toFixed(1)} s after a run: timer and frame callbacks`, String(quiet.callbacks), '0',
     yes(quiet.callbacks === 0));
   const mib = (b) => (b / (1 << 20)).toFixed(1);

@@ -75,6 +75,10 @@ public:
     // or a test that steps the run by hand.
     void run(void (ExchangeCycle::*handler)());
 
+    // The regional separator, for a face that learns it after the form is
+    // made.
+    void setDecimalSeparator(char32_t separator) { field_.setDecimalSeparator(separator); }
+
     // For assistive tools: a number set, a step taken.
     void setFieldValue(std::int32_t value);
     void stepField(StepDirection direction);

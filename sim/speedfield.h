@@ -25,6 +25,11 @@ public:
 
     explicit SpeedField(ErrorReport report, char32_t decimalSeparator = kFallbackDecimalSeparator);
 
+    // A face that learns the regional separator only after the field is
+    // made (the page: after its first paint) names it here; typed keys are
+    // filtered by it from then on.
+    void setDecimalSeparator(char32_t separator) { decimalSeparator_ = separator; }
+
     SpeedFieldSettings &settings() { return settings_; }
     const SpeedFieldSettings &settings() const { return settings_; }
 

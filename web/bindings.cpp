@@ -9,8 +9,10 @@
 #include "sim/indicators.h"
 #include "trace/formats.h"
 #include "trace/svg.h"
+#include "web/diagrampacer.h"
 #include "web/domnames.h"
 #include "web/emscriptentimeouts.h"
+#include "web/jsontext.h"
 #include "web/pagelayout.h"
 #include "web/pageoptions.h"
 #include "web/pagesession.h"
@@ -46,6 +48,12 @@ public:
 
     // The form whose field this listener reads, once both are made.
     void read(const FormSession &form) { form_ = &form; }
+    // The live diagram's pacer, told when the recording changes.
+    void pace(DiagramPacer &pacer, const Timeouts &timeouts)
+    {
+        pacer_ = &pacer;
+        timeouts_ = &timeouts;
+    }
 
     // Only the pictures one handler changed, then each indicator it changed,
     // once, with its new state in words.
@@ -93,7 +101,12 @@ public:
     void beep() override { page_.call<void>("beep"); }
     void errorReported(const std::string &message) override { page_.call<void>("reportError", message); }
     // After the repaint of a handler that recorded something.
-    void traceChanged() override { page_.call<void>("traceChanged"); }
+    void traceChanged() override
+    {
+        if (pacer_)
+            pacer_->changed(timeouts_->nowMicros());
+        page_.call<void>("traceChanged");
+    }
     void clockChanged() override { page_.call<void>("clockChanged"); }
 
     static val fieldValue(const FormSession &form)
@@ -109,16 +122,21 @@ public:
 private:
     val page_;
     const FormSession *form_ = nullptr;
+    DiagramPacer *pacer_ = nullptr;
+    const Timeouts *timeouts_ = nullptr;
     SpokenStates spoken_;
 };
 
 struct Window {
-    Window(val page, char32_t decimalSeparator)
-        : page(std::move(page)), session(timeouts, this->page, decimalSeparator)
+    // The field starts with the fallback separator; the page names the
+    // regional one once it has looked it up.
+    explicit Window(val page) : page(std::move(page)), session(timeouts, this->page)
     {
         this->page.read(app);
+        this->page.pace(pacer, timeouts);
     }
     EmscriptenTimeouts timeouts;
+    DiagramPacer pacer;
     JsListener page;
     PageSession session;
     FormSession &app = session.form();
@@ -194,15 +212,18 @@ std::string word(const std::string &msgid, const std::string &argument)
     return substituted(localized(msgid), {argument});
 }
 
-// `decimalSeparator` is the code point of the regional settings' separator.
 // The address's speed text goes into the field as a text set from outside,
 // which the field reads as it reads any text.
-void init(val page, int decimalSeparator)
+void init(val page)
 {
-    window = std::make_unique<Window>(std::move(page), static_cast<char32_t>(decimalSeparator));
+    window = std::make_unique<Window>(std::move(page));
     if (options.speedText)
         window->app.fieldEdited(*options.speedText, utf16Length(*options.speedText), false);
 }
+
+// The code point of the regional settings' separator, which the page looks
+// up after its first paint.
+void decimalSeparator(int separator) { window->app.setDecimalSeparator(static_cast<char32_t>(separator)); }
 
 val fieldValue() { return JsListener::fieldValue(window->app); }
 
@@ -345,12 +366,31 @@ val memoryProbe()
     return probe;
 }
 
+// A text the page decodes at once (TextDecoder): embind's string return
+// reads it into JavaScript a byte at a time. Good until the next call.
+val textView(std::string text)
+{
+    static std::string kept;
+    kept = std::move(text);
+    return val(emscripten::typed_memory_view(kept.size(), reinterpret_cast<const unsigned char *>(kept.data())));
+}
+
+// When the page may redraw the live diagram: 0 now, otherwise the ms to wait
+// before asking again (see DiagramPacer).
+unsigned diagramWait()
+{
+    return window->pacer.waitMs(window->timeouts.nowMicros(), window->session.countdowns().nextDueMicros());
+}
+
+// The page redrew the diagram in `ms`, its layout included.
+void diagramDrawn(double ms) { window->pacer.drawn(static_cast<std::uint64_t>(ms * 1000.0)); }
+
 // The live timing diagram: the recent part of the run as SVG.
-std::string liveDiagram()
+val liveDiagram()
 {
     std::ostringstream svg;
     writeSvg(window->app.liveTrace(), svg);
-    return svg.str();
+    return textView(svg.str());
 }
 
 // The whole run in the format the file name's extension names; empty for
@@ -415,53 +455,55 @@ std::string fontName(FontRole font)
     return "window";
 }
 
-// The layout table for the page: every shown component in creation order,
-// placed in the window's client area, with its paint order and the control
-// it stands for. Timers place nothing and are left out.
+// The layout table for the page, as a JSON text: every shown component in
+// creation order, placed in the window's client area, with its paint order
+// and the control it stands for. Timers place nothing and are left out.
 val layout()
 {
-    val components = val::array();
+    JsonText json;
+    json.beginObject();
+    json.key("caption").string(windowRecord().caption);
+    json.key("width").number(clientSize().width);
+    json.key("height").number(clientSize().height);
+    json.key("components").beginArray();
     for (const PageComponent &component : pageComponents(options.captions)) {
         const ComponentRecord &record = *component.record;
         const Rect &at = component.rect;
-        val item = val::object();
-        item.set("name", std::string(record.name));
-        item.set("kind", kindName(record.kind));
-        item.set("parent", std::string(record.parent));
-        item.set("left", at.left);
-        item.set("top", at.top);
-        item.set("width", at.width);
-        item.set("height", at.height);
-        item.set("caption", std::string(component.caption));
-        item.set("font", fontName(record.font));
-        item.set("tabOrder", record.tabOrder);
-        item.set("windowed", component.windowed);
-        item.set("stacking", component.stacking);
-        item.set("control", std::string(controlName(component.control)));
-        item.set("spokenName", std::string(component.spokenName));
-        item.set("lang", std::string(languageCode(component.language)));
-        components.call<void>("push", item);
+        json.beginObject();
+        json.key("name").string(record.name);
+        json.key("kind").string(kindName(record.kind));
+        json.key("parent").string(record.parent);
+        json.key("left").number(at.left);
+        json.key("top").number(at.top);
+        json.key("width").number(at.width);
+        json.key("height").number(at.height);
+        json.key("caption").string(component.caption);
+        json.key("font").string(fontName(record.font));
+        json.key("tabOrder").number(record.tabOrder);
+        json.key("windowed").boolean(component.windowed);
+        json.key("stacking").number(component.stacking);
+        json.key("control").string(controlName(component.control));
+        json.key("spokenName").string(component.spokenName);
+        json.key("lang").string(languageCode(component.language));
+        json.endObject();
     }
+    json.endArray();
     // One object per indicator for screen readers, beside its pictures.
-    val indicators = val::array();
+    json.key("indicators").beginArray();
     for (const PageIndicator &indicator : pageIndicators()) {
-        val item = val::object();
-        item.set("indicator", std::string(name(indicator.indicator)));
-        item.set("spokenName", std::string(spokenName(indicator.indicator)));
-        item.set("after", std::string(indicator.after));
-        indicators.call<void>("push", item);
+        json.beginObject();
+        json.key("indicator").string(name(indicator.indicator));
+        json.key("spokenName").string(spokenName(indicator.indicator));
+        json.key("after").string(indicator.after);
+        json.endObject();
     }
-    val arrows = val::object();
+    json.endArray();
+    json.key("arrows").beginObject();
     for (const SpinArrows::Arrow arrow : {SpinArrows::Arrow::up, SpinArrows::Arrow::down})
-        arrows.set(std::string(arrow == SpinArrows::Arrow::up ? "up" : "down"), std::string(spokenName(arrow)));
-    val result = val::object();
-    result.set("caption", std::string(windowRecord().caption));
-    result.set("width", clientSize().width);
-    result.set("height", clientSize().height);
-    result.set("components", components);
-    result.set("indicators", indicators);
-    result.set("arrows", arrows);
-    return result;
+        json.key(arrow == SpinArrows::Arrow::up ? "up" : "down").string(spokenName(arrow));
+    json.endObject();
+    json.endObject();
+    return textView(json.text());
 }
 
 // A picture's pixels as a canvas wants them: red, green, blue, alpha.
@@ -471,35 +513,37 @@ struct RgbaPicture {
     std::vector<std::uint8_t> bytes;
 };
 
-using RgbaPictures = std::array<RgbaPicture, kPictureCount>;
+using RgbaPictures = std::array<std::unique_ptr<RgbaPicture>, kPictureCount>;
 
-// Drawn once by the core in the palette asked for and kept for the page's
-// lifetime.
+// Drawn by the core in the palette asked for when first asked for (the first
+// paint shows only the black ones) and kept for the page's lifetime.
 const RgbaPicture &rgbaOf(Picture picture)
 {
-    static std::vector<std::pair<const NamedPalette *, std::unique_ptr<RgbaPictures>>> drawn;
+    static std::vector<std::pair<const NamedPalette *, RgbaPictures>> drawn;
     const NamedPalette *palette = options.palette;
     auto it = std::find_if(drawn.begin(), drawn.end(), [palette](const auto &entry) { return entry.first == palette; });
     if (it == drawn.end()) {
-        auto out = std::make_unique<RgbaPictures>();
-        for (std::size_t i = 0; i < kPictureCount; ++i) {
-            const PixelBuffer buffer = drawPicture(static_cast<Picture>(i), palette->colours);
-            RgbaPicture &rgba = (*out)[i];
-            rgba.width = buffer.width();
-            rgba.height = buffer.height();
-            rgba.bytes.reserve(std::size_t(buffer.width()) * std::size_t(buffer.height()) * 4);
-            for (int y = 0; y < buffer.height(); ++y)
-                for (int x = 0; x < buffer.width(); ++x) {
-                    const Rgb colour = buffer.pixel(x, y);
-                    rgba.bytes.insert(rgba.bytes.end(),
-                                      {std::uint8_t(redOf(colour)), std::uint8_t(greenOf(colour)),
-                                       std::uint8_t(blueOf(colour)), std::uint8_t(colour >> 24)});
-                }
-        }
-        drawn.emplace_back(palette, std::move(out));
+        drawn.emplace_back(palette, RgbaPictures{});
         it = std::prev(drawn.end());
     }
-    return (*it->second)[static_cast<std::size_t>(picture)];
+    std::unique_ptr<RgbaPicture> &rgba = it->second[static_cast<std::size_t>(picture)];
+    if (!rgba) {
+        const PixelBuffer buffer = drawPicture(picture, palette->colours);
+        rgba = std::make_unique<RgbaPicture>();
+        rgba->width = buffer.width();
+        rgba->height = buffer.height();
+        rgba->bytes.resize(std::size_t(buffer.width()) * std::size_t(buffer.height()) * 4);
+        std::uint8_t *out = rgba->bytes.data();
+        for (int y = 0; y < buffer.height(); ++y)
+            for (int x = 0; x < buffer.width(); ++x) {
+                const Rgb colour = buffer.pixel(x, y);
+                *out++ = std::uint8_t(redOf(colour));
+                *out++ = std::uint8_t(greenOf(colour));
+                *out++ = std::uint8_t(blueOf(colour));
+                *out++ = std::uint8_t(colour >> 24);
+            }
+    }
+    return *rgba;
 }
 
 // One picture by its control's name: its natural size and a view of its
@@ -534,6 +578,7 @@ EMSCRIPTEN_BINDINGS(lab3)
     emscripten::function("word", &word);
     emscripten::function("spokenStates", &spokenStates);
     emscripten::function("init", &init);
+    emscripten::function("decimalSeparator", &decimalSeparator);
     emscripten::function("fieldValue", &fieldValue);
     emscripten::function("click", &click);
     emscripten::function("key", &key);
@@ -552,6 +597,8 @@ EMSCRIPTEN_BINDINGS(lab3)
     emscripten::function("arrowSunken", &arrowSunken);
     emscripten::function("stepField", &stepField);
     emscripten::function("liveDiagram", &liveDiagram);
+    emscripten::function("diagramWait", &diagramWait);
+    emscripten::function("diagramDrawn", &diagramDrawn);
     emscripten::function("traceFile", &traceFile);
     emscripten::function("traceFormats", &formatTable);
     emscripten::constant("liveHalves", static_cast<int>(FormSession::kLiveHalves));

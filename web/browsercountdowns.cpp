@@ -50,6 +50,21 @@ void BrowserCountdowns::cancel(Id id)
     countdowns_.erase(it);
 }
 
+std::optional<std::uint64_t> BrowserCountdowns::nextDueMicros() const
+{
+    std::optional<std::uint64_t> next;
+    for (const auto &[id, countdown] : countdowns_) {
+        if (countdown.ms > Timeouts::kLongestDelayMs)
+            continue;
+        const std::uint64_t due = countdown.timeout != kNoTimeout
+                                      ? countdown.dueMicros
+                                      : countdown.dueMicros + std::uint64_t(countdown.ms) * kMicrosPerMilli;
+        if (!next || due < *next)
+            next = due;
+    }
+    return next;
+}
+
 void BrowserCountdowns::expire(Id id)
 {
     const auto it = countdowns_.find(id);

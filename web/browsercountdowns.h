@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace lab3 {
 
@@ -25,6 +26,10 @@ public:
     std::uint64_t elapsedMicros() const override { return timeouts_.nowMicros() - createdMicros_; }
 
     std::size_t runningCountdowns() const { return countdowns_.size(); }
+    // When the next countdown falls due on the timeouts' clock; none when
+    // none will. A countdown whose handler is running now falls due next one
+    // interval on, where it is armed again once the handler returns.
+    std::optional<std::uint64_t> nextDueMicros() const;
 
 private:
     // Marks a countdown that holds no timeout because it never falls due.

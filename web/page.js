@@ -18,8 +18,13 @@ const kTimingText = N_('The last %1 half-periods of the run, drawn as it goes. T
   'runs the clock at a fraction of real time; the diagram and the downloads keep the lab\'s times.');
 const kDownloadText = N_('Download %1');
 
-const counters = { repaints: 0, beeps: 0, redrawn: 0, paintedAt: 0, diagrams: 0, textsShown: 0, textShownAt: 0 };
+const counters = {
+  repaints: 0, beeps: 0, redrawn: 0, paintedAt: 0, diagrams: 0, diagramMs: 0, textsShown: 0, textShownAt: 0,
+};
 window.lab3Counters = counters;
+
+// The core's long texts come as views of their UTF-8 bytes, decoded at once.
+const decoder = new TextDecoder();
 
 function element(tag, className, rect) {
   const e = document.createElement(tag);
@@ -110,7 +115,8 @@ function buildWindow(layout, pictureOf) {
       e.setAttribute('aria-hidden', 'true');
       e.width = c.width;
       e.height = c.height;
-      pictures.set(c.name, { canvas: e, image: imageOf(pictureOf(c.name)) });
+      // Its pixels are asked of the core when first drawn.
+      pictures.set(c.name, { canvas: e, image: null, pixels: () => imageOf(pictureOf(c.name)) });
     } else if (c.kind === 'pushButton') {
       e = element('button', 'font-' + c.font, rect);
       e.textContent = c.caption;
@@ -153,8 +159,9 @@ function imageOf(picture) {
 }
 
 // Puts the picture on its canvas: every pixel exact, no smoothing.
-function redraw({ canvas, image }) {
-  canvas.getContext('2d').putImageData(image, 0, 0);
+function redraw(picture) {
+  picture.image ??= picture.pixels();
+  picture.canvas.getContext('2d').putImageData(picture.image, 0, 0);
   counters.redrawn += 1;
 }
 
@@ -188,8 +195,24 @@ function timingPanel(lab3, width) {
     });
     downloads.append(button);
   }
-  const redraw = () => {
-    diagram.innerHTML = lab3.liveDiagram();
+  // Redrawn off the countdowns' path: where the core finds room for it
+  // before the next countdown, otherwise asked again right after that one.
+  // Its layout is taken within the redraw, so that the room covers it.
+  let waiting = null;
+  const show = () => {
+    if (waiting !== null) clearTimeout(waiting);
+    waiting = null;
+    const wait = lab3.diagramWait();
+    if (wait > 0) {
+      waiting = setTimeout(show, wait);
+      return;
+    }
+    const start = performance.now();
+    diagram.innerHTML = decoder.decode(lab3.liveDiagram());
+    diagram.getBoundingClientRect();
+    const took = performance.now() - start;
+    lab3.diagramDrawn(took);
+    counters.diagramMs = took;
     counters.diagrams += 1;
   };
   const retell = () => {
@@ -200,9 +223,9 @@ function timingPanel(lab3, width) {
       button.textContent = lab3.word(kDownloadText, formats[i].name.toUpperCase());
       button.title = `${formats[i].description}, ${name}`;
     });
-    redraw();
+    show();
   };
-  return { redraw, retell };
+  return { redraw: show, retell };
 }
 
 // The lab clock's bar beside the diagram: pause and resume, step, slow
@@ -297,6 +320,25 @@ function arrowUnder(arrows, x, y) {
   return 'none';
 }
 
+// The captions' two faces, asked for before the module is even fetched: the
+// page preloads them, so they come in while it compiles.
+const fontsLoaded = Promise.all([
+  document.fonts.load("11px 'Lab3 Sans'"),
+  document.fonts.load("bold 14px 'Lab3 Sans'"),
+]);
+
+// Runs `work` once the next frame is painted: what the first paint does not
+// need waits for it. Asked from a task of its own, the next frame is the one
+// that shows what this task built; the frame after it begins once that one
+// is done, and the work goes in a task of its own after its callbacks. A
+// hidden page paints no frames.
+function afterFirstPaint(work) {
+  setTimeout(() => {
+    if (document.visibilityState === 'hidden') work();
+    else requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(work)));
+  });
+}
+
 createLab3().then(async (lab3) => {
   // The address's parameters, read by the core; a value it does not take is
   // named once here.
@@ -307,28 +349,27 @@ createLab3().then(async (lab3) => {
   const options = { zoom: lab3.pageZoom(), embed: lab3.pageEmbedded() };
   document.body.classList.toggle('embed', options.embed);
   // The language the core chooses from the address and the browser's
-  // preferred languages; its words come while the fonts load.
+  // preferred languages; its catalogue comes while the fonts load.
   const preferred = navigator.languages ? navigator.languages.join() : navigator.language;
-  const [language] = await Promise.all([
-    speak(lab3, lab3.pageLanguage(preferred)),
-    document.fonts.load("11px 'Lab3 Sans'"),
-    document.fonts.load("bold 14px 'Lab3 Sans'"),
-  ]);
-  const layout = lab3.layout();
+  const language = await speak(lab3, lab3.pageLanguage(preferred));
+  const layout = JSON.parse(decoder.decode(lab3.layout()));
   document.title = layout.caption;
   document.getElementById('page-title').textContent = layout.caption;
+  // Every picture is stored visible; the core's first repaint hides all but
+  // the black ones and draws those, so only they are drawn for the first
+  // paint.
   const { pictures, controls, indicators } = buildWindow(layout, (name) => lab3.picture(name));
-  // Every picture is stored visible; the core hides all but the black ones.
-  for (const picture of pictures.values()) redraw(picture);
 
   const root = document.getElementById('window');
   const speed = controls.get('speed');
   const arrows = { up: document.getElementById('up'), down: document.getElementById('down') };
   const controlOf = (target) => [...controls].find(([, e]) => e === target)?.[0] ?? 'none';
 
-  // Embedded, the window stands alone.
-  const timing = options.embed ? null : timingPanel(lab3, layout.width);
-  const showDiagram = timing ? timing.redraw : () => {};
+  // The timing diagram's panel and the clock's bar come after the first
+  // paint (see below); embedded, the window stands alone.
+  let timing = null;
+  let showDiagram = () => {};
+  let showClock = () => {};
   const showFieldValue = ({ now, min, max }) => {
     speed.setAttribute('aria-valuenow', String(now));
     speed.setAttribute('aria-valuemin', String(min));
@@ -340,7 +381,6 @@ createLab3().then(async (lab3) => {
   // room starts at one byte a UTF-16 unit, enough for ASCII, and grows to
   // the most the rest can take when that falls short.
   const encoder = new TextEncoder();
-  const decoder = new TextDecoder();
   const encodeUpTo = (into, text, end) => {
     while (into.read < end) {
       const done = encoder.encodeInto(text.slice(into.read, end), into.roomFor(into.size).subarray(into.written));
@@ -438,9 +478,7 @@ createLab3().then(async (lab3) => {
       if (!report.open) report.showModal();
     },
   };
-  // The regional decimal separator, "." where the settings give none.
-  const decimal = new Intl.NumberFormat().formatToParts(1.5).find((part) => part.type === 'decimal');
-  lab3.init(page, (decimal ? decimal.value : '.').codePointAt(0));
+  lab3.init(page);
   speed.value = lab3.boxText();
   showFieldValue(lab3.fieldValue());
   // Put in place holding their first state, which is then no change to announce.
@@ -452,7 +490,7 @@ createLab3().then(async (lab3) => {
   const tellPage = (code) => {
     document.documentElement.lang = code;
     for (const [id, msgid] of Object.entries(kPageWords)) document.getElementById(id).textContent = lab3.word(msgid, '');
-    const arrowNames = lab3.layout().arrows;
+    const arrowNames = JSON.parse(decoder.decode(lab3.layout())).arrows;
     for (const [id, e] of Object.entries(arrows)) {
       e.lang = code;
       e.setAttribute('aria-label', arrowNames[id]);
@@ -468,7 +506,6 @@ createLab3().then(async (lab3) => {
     languagePicker.append(option);
   }
   tellPage(language);
-  const showClock = clockBar(lab3);
   // The switch: the page's words change in place; the address keeps the
   // choice for a reload or a link, and nothing else does.
   languagePicker.addEventListener('change', async () => {
@@ -591,13 +628,34 @@ createLab3().then(async (lab3) => {
   // The tests and the bench read the core's own figures.
   window.lab3Probes = {
     field: () => lab3.fieldProbe(), memory: () => lab3.memoryProbe(), file: (name) => lab3.traceFile(name),
-    layout: () => lab3.layout(),
+    layout: () => JSON.parse(decoder.decode(lab3.layout())),
   };
 
-  // The control the form starts with holds the focus at first show.
+  // The window shows once its captions' faces are in; the control the form
+  // starts with holds the focus at first show.
+  await fontsLoaded;
   controls.get(lab3.focus()).focus();
-  document.body.dataset.ready = 'true';
+  document.body.dataset.window = 'shown';
 
-  // The site's files kept for a visit without the network (sw.js).
-  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  // The rest once the window is on screen: the pictures not shown yet, so
+  // that no handler makes their canvases; the timing diagram's panel and
+  // the lab clock's bar (embedded, the window stands alone); then the site's
+  // files kept for a visit without the network (sw.js).
+  afterFirstPaint(() => {
+    // The regional decimal separator, "." where the settings give none: the
+    // browser's number formats take tens of milliseconds to load the first
+    // time, so they are not asked before the first paint.
+    const decimal = new Intl.NumberFormat().formatToParts(1.5).find((part) => part.type === 'decimal');
+    lab3.decimalSeparator((decimal ? decimal.value : '.').codePointAt(0));
+    for (const picture of pictures.values()) if (!picture.image) redraw(picture);
+    if (!options.embed) {
+      document.getElementById('timing').hidden = false;
+      timing = timingPanel(lab3, layout.width);
+      showDiagram = timing.redraw;
+      showClock = clockBar(lab3);
+      timing.retell();
+    }
+    document.body.dataset.ready = 'true';
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  });
 });

@@ -112,6 +112,21 @@ TEST(FormSession, EnterClicksTheFocusedButtonAndBeepsInTheField)
     EXPECT_EQ(f.session.field().text(), "400");
 }
 
+// A face that learns the regional separator after the form is made (the
+// page) names it once known: the field's keys follow it from then on.
+TEST(FormSession, TheFieldTakesASeparatorNamedAfterTheFormIsMade)
+{
+    SessionFixture f;
+    f.press(Key::tab);
+    f.press(Key::tab);
+    EXPECT_EQ(f.press(Key::other, U","), KeyOutcome::handled);
+    EXPECT_EQ(f.face.beeps, 1);
+    f.session.setDecimalSeparator(U',');
+    EXPECT_EQ(f.press(Key::other, U","), KeyOutcome::passOn);
+    EXPECT_EQ(f.press(Key::other, U"."), KeyOutcome::handled);
+    EXPECT_EQ(f.face.beeps, 2);
+}
+
 // Entering the field by Tab or through its arrows selects its whole text; a
 // pointer click into it does not.
 TEST(FormSession, EnteringTheFieldByKeyOrArrowSelectsItsText)

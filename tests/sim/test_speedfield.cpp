@@ -68,6 +68,18 @@ TEST_F(FieldFixture, KeyFilter)
     EXPECT_TRUE(changes.empty());
 }
 
+TEST_F(FieldFixture, TheKeyFilterFollowsASeparatorNamedLater)
+{
+    field.setDecimalSeparator(U'.');
+    EXPECT_EQ(field.keyPress(Key::other, U".", false), Outcome::passOn);
+    EXPECT_EQ(field.keyPress(Key::other, U",", false), Outcome::refused);
+    field.setDecimalSeparator(U'\u066B'); // Arabic decimal separator
+    EXPECT_EQ(field.keyPress(Key::other, U"\u066B", false), Outcome::passOn);
+    EXPECT_EQ(field.keyPress(Key::other, U".", false), Outcome::refused);
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(field.text(), "400");
+}
+
 TEST_F(FieldFixture, ArrowKeysStepAndWriteOnce)
 {
     EXPECT_EQ(field.keyPress(Key::up, U"", false), Outcome::stepped);

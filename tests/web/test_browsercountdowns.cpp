@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,4 +107,27 @@ TEST_F(CountdownsFixture, ErrorsFromAHandlerGoToTheReportAndTheRunGoesOn)
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(reports, (std::vector<std::string>(2, kTimerRefusedText)));
     EXPECT_EQ(delivered, 2);
+}
+
+// The next moment a countdown falls due, for the page's diagram: the nearest
+// armed one; during a handler its own countdown's next moment one interval
+// on; none when nothing will fall due.
+TEST_F(CountdownsFixture, TellsWhenTheNextCountdownFallsDue)
+{
+    constexpr std::uint64_t kMs = 1000;
+    EXPECT_EQ(countdowns.nextDueMicros(), std::nullopt);
+    const auto never = countdowns.start(std::numeric_limits<std::uint32_t>::max(), [] {});
+    EXPECT_EQ(countdowns.nextDueMicros(), std::nullopt);
+    std::vector<std::optional<std::uint64_t>> seenInHandler;
+    const auto repeat = countdowns.start(100, [&] { seenInHandler.push_back(countdowns.nextDueMicros()); });
+    const auto once = countdowns.start(30, [] {});
+    EXPECT_EQ(countdowns.nextDueMicros(), 30 * kMs);
+    countdowns.cancel(once);
+    EXPECT_EQ(countdowns.nextDueMicros(), 100 * kMs);
+    clock.advanceTo(250);
+    EXPECT_EQ(seenInHandler, (std::vector<std::optional<std::uint64_t>>{200 * kMs, 300 * kMs}));
+    EXPECT_EQ(countdowns.nextDueMicros(), 300 * kMs);
+    countdowns.cancel(repeat);
+    countdowns.cancel(never);
+    EXPECT_EQ(countdowns.nextDueMicros(), std::nullopt);
 }
