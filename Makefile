@@ -17,10 +17,11 @@ JOBS       ?= $(shell nproc)
 # Everything the build, the tests and the window need, by Debian package name.
 # dbus-x11 (dbus-launch) lets the test of a start without a session bus fail.
 # gettext compiles and checks the catalogues; locales lets the language tests
-# generate ru_RU, en_US and de_DE without root.
+# generate ru_RU, en_US and de_DE without root. The window reads the font
+# configuration itself (libfontconfig-dev) while Qt connects to the display.
 PACKAGES := build-essential cmake ninja-build pkg-config \
             libgtest-dev libgmock-dev \
-            qt6-base-dev qt6-base-dev-tools libgl-dev \
+            qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev \
             fonts-dejavu-core fonts-dejavu-extra \
             xvfb xauth xdotool x11-utils x11-apps libx11-dev libxtst-dev libxcb1-dev \
             qt6-svg-dev desktop-file-utils appstream libxml2-utils \

@@ -4,13 +4,14 @@
 #include "app/startupmessages.h"
 #include "app/terminationsignals.h"
 #include "app/tracesession.h"
+#include "app/windowicon.h"
 #include "ui/captionswitch.h"
+#include "ui/fontconfigpreload.h"
 #include "ui/lab3form.h"
 #include "ui/labtools.h"
 #include "ui/windowplacement.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <cstdio>
 #include <optional>
@@ -26,6 +27,8 @@ int main(int argc, char *argv[])
     const lab3::CommandLine commandLine = lab3::parseCommandLine(argc, argv);
     if (commandLine.action != lab3::CommandLine::Action::run)
         return lab3::finishEarly(commandLine);
+    // Meanwhile the toolkit connects to the display.
+    lab3::preloadFontConfiguration();
     std::optional<lab3::TraceSession> trace;
     if (commandLine.traceFile) {
         trace.emplace(*commandLine.traceFile, *commandLine.traceFormat);
@@ -62,7 +65,7 @@ int main(int argc, char *argv[])
     // the default one, taken from the executable's name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.lab3"));
     // Task bars and Alt+Tab show the lamp rather than a generic icon.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lab3.svg")));
+    QApplication::setWindowIcon(lab3::windowIcon());
 
     // Built from the layout table; its creation event has run and it is
     // still hidden.

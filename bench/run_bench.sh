@@ -107,7 +107,7 @@ cat "$out/timing.txt" "$out/wakeup.txt" "$out/idle.txt" "$out/idle-diagram.txt" 
         lf = v["startup.lab3.frame_ms"]; mf = v["startup.minimalwindow.frame_ms"]
         lr = v["startup.lab3.rss_mib"]; mr = v["startup.minimalwindow.rss_mib"]
         row("Launch to first painted frame, lab3 / minimal",
-            sprintf("%.0f / %.0f ms = %.2fx", lf, mf, mf ? lf / mf : 0), "<= 1.3x", yes(mf && lf / mf <= 1.3))
+            sprintf("%.0f / %.0f ms = %.2fx", lf, mf, mf ? lf / mf : 0), "<= 1.2x", yes(mf && lf / mf <= 1.2))
         row("Peak resident memory, lab3 / minimal",
             sprintf("%.1f / %.1f MiB = %.2fx", lr, mr, mr ? lr / mr : 0), "<= 1.3x", yes(mr && lr / mr <= 1.3))
         p = "longpaste."

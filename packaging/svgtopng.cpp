@@ -2,10 +2,9 @@
 // themes also want, so the two pictures never drift apart.
 // Usage: svgtopng <in.svg> <out.png> <size>
 
-#include <QImage>
-#include <QPainter>
+#include "svgicon.h"
+
 #include <QString>
-#include <QSvgRenderer>
 
 #include <cstdio>
 
@@ -35,14 +34,7 @@ int main(int argc, char *argv[])
     if (!isNumber || size <= 0)
         return fail("not a pixel size", argv[Size]);
 
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter);
-    }
-    if (!image.save(QString::fromLocal8Bit(argv[Output]), "PNG"))
+    if (!lab3::renderIcon(renderer, size).save(QString::fromLocal8Bit(argv[Output]), "PNG"))
         return fail("cannot write the PNG", argv[Output]);
     return 0;
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <variant>
@@ -125,7 +126,8 @@ void TLab3Form::applyWindowSettings(const ComponentRecord &record)
     resize(clientSize().width, clientSize().height);
 }
 
-QWidget *TLab3Form::createComponent(std::size_t index, const ComponentRecord &record, QWidget *parent)
+QWidget *TLab3Form::createComponent(std::size_t index, const ComponentRecord &record, QWidget *parent,
+                                    const QFont *font)
 {
     switch (record.kind) {
     case ComponentKind::Panel: {
@@ -134,7 +136,7 @@ QWidget *TLab3Form::createComponent(std::size_t index, const ComponentRecord &re
         return panel;
     }
     case ComponentKind::Label: {
-        auto *label = new Label(qText(record.caption), parent);
+        auto *label = new Label(qText(record.caption), parent, font);
         bindMember(index, label);
         return label;
     }
@@ -186,12 +188,17 @@ void TLab3Form::buildFromLayout()
     const std::span<const ComponentRecord> records = componentRecords();
     for (std::size_t index = 0; index < records.size(); ++index) {
         const ComponentRecord &record = records[index];
-        QWidget *component = createComponent(index, record, built.at(record.parent));
+        // The window's font, set above, is every other component's.
+        std::optional<QFont> font;
+        if (record.font == FontRole::Legend || record.font == FontRole::BlockTitle)
+            font = schematicFont(record.font);
+        QWidget *component = createComponent(index, record, built.at(record.parent), font ? &*font : nullptr);
         if (!component)
             continue; // a timer: not shown, no place in the window
         component->setObjectName(qText(record.name));
-        if (record.font == FontRole::Legend || record.font == FontRole::BlockTitle)
-            component->setFont(schematicFont(record.font));
+        // A label takes its font as it is made, and lays its caption out once.
+        if (font && record.kind != ComponentKind::Label)
+            component->setFont(*font);
         if (record.kind == ComponentKind::Label)
             component->move(record.left, record.top); // the size follows the caption
         else if (record.kind == ComponentKind::SpinEdit)

@@ -88,7 +88,7 @@ private:
     void errorReported(const std::string &message) override;
 
     void applyWindowSettings(const ComponentRecord &record);
-    QWidget *createComponent(std::size_t index, const ComponentRecord &record, QWidget *parent);
+    QWidget *createComponent(std::size_t index, const ComponentRecord &record, QWidget *parent, const QFont *font);
     template <typename T>
     void bindMember(std::size_t index, T *component);
     void buildFromLayout();

@@ -9,10 +9,12 @@
 
 namespace lab3 {
 
-Label::Label(const QString &caption, QWidget *parent) : QWidget(parent), caption_(caption)
+Label::Label(const QString &caption, QWidget *parent, const QFont *font) : QWidget(parent), caption_(caption)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
+    if (font)
+        setFont(*font);
     fitToCaption();
 }
 
@@ -22,7 +24,11 @@ QSize Label::sizeHint() const
     return {metrics.horizontalAdvance(caption_), metrics.height()};
 }
 
-void Label::fitToCaption() { resize(sizeHint()); }
+void Label::fitToCaption()
+{
+    resize(sizeHint());
+    fitted_ = true;
+}
 
 void Label::setText(const QString &caption)
 {
@@ -59,7 +65,8 @@ void Label::paintEvent(QPaintEvent *)
 
 void Label::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange)
+    // The constructor fits the caption once its font is set.
+    if (event->type() == QEvent::FontChange && fitted_)
         fitToCaption();
     QWidget::changeEvent(event);
 }

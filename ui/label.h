@@ -11,7 +11,9 @@ class Label : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Label(const QString &caption, QWidget *parent = nullptr);
+    // In `font` when one is given, else in its parent's; either way the
+    // caption is laid out once.
+    explicit Label(const QString &caption, QWidget *parent = nullptr, const QFont *font = nullptr);
 
     QString text() const { return caption_; }
     // A new caption, the box fitted to it.
@@ -29,6 +31,7 @@ private:
     QColor textColour() const;
 
     QString caption_;
+    bool fitted_ = false;
 };
 
 } // namespace lab3

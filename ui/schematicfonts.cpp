@@ -1,5 +1,7 @@
 #include "ui/schematicfonts.h"
 
+#include "ui/fontconfigpreload.h"
+
 #include <QFontDatabase>
 
 #include <array>
@@ -41,7 +43,10 @@ const FontFace &chooseFace(const QStringList &installedFamilies)
 
 QFont schematicFont(FontRole role)
 {
-    static const FontFace &face = chooseFace(QFontDatabase::families());
+    static const FontFace &face = [] () -> const FontFace & {
+        awaitFontConfiguration();
+        return chooseFace(QFontDatabase::families());
+    }();
     QFont font(QString::fromLatin1(face.family));
     font.setPixelSize(pixelSize(face, role));
     font.setBold(role == FontRole::Legend || role == FontRole::BlockTitle);

@@ -8,9 +8,11 @@
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h> // replies taken without waiting
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace lab3 {
 
@@ -34,8 +36,19 @@ SelectionReader::SelectionReader(QObject *parent) : QObject(parent)
     patience_.setSingleShot(true);
     patience_.setInterval(kPatience);
     connect(&patience_, &QTimer::timeout, this, [this] { finish(false); });
+}
 
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+bool SelectionReader::available()
+{
+    connectOnce();
+    return connection_ != nullptr;
+}
+
+// The second connection is opened at the first paste, not with the window:
+// its set-up and the atoms' round trip would delay the window's first frame.
+void SelectionReader::connectOnce()
+{
+    if (std::exchange(connectTried_, true) || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     int screenNumber = 0;
     xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
@@ -53,10 +66,16 @@ SelectionReader::SelectionReader(QObject *parent) : QObject(parent)
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screens.data->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    clipboard_ = atom("CLIPBOARD");
-    utf8_ = atom("UTF8_STRING");
-    incr_ = atom("INCR");
-    property_ = atom("LAB3_PASTE");
+    // Asked all at once: one round trip.
+    const std::pair<const char *, std::uint32_t *> atoms[] = {
+        {"CLIPBOARD", &clipboard_}, {"UTF8_STRING", &utf8_}, {"INCR", &incr_}, {"LAB3_PASTE", &property_}};
+    std::array<xcb_intern_atom_cookie_t, std::size(atoms)> cookies{};
+    for (std::size_t i = 0; i < cookies.size(); ++i)
+        cookies[i] = xcb_intern_atom(connection_, 0, std::uint16_t(std::strlen(atoms[i].first)), atoms[i].first);
+    for (std::size_t i = 0; i < cookies.size(); ++i) {
+        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection_, cookies[i], nullptr));
+        *atoms[i].second = reply ? reply->atom : std::uint32_t(XCB_ATOM_NONE);
+    }
     xcb_flush(connection_);
 
     notifier_ = new QSocketNotifier(xcb_get_file_descriptor(connection_), QSocketNotifier::Read, this);
@@ -69,15 +88,9 @@ SelectionReader::~SelectionReader()
         xcb_disconnect(connection_);
 }
 
-std::uint32_t SelectionReader::atom(const char *name) const
-{
-    const auto cookie = xcb_intern_atom(connection_, 0, std::uint16_t(std::strlen(name)), name);
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection_, cookie, nullptr));
-    return reply ? reply->atom : std::uint32_t(XCB_ATOM_NONE);
-}
-
 void SelectionReader::request(Source source, std::function<void(std::string)> done)
 {
+    connectOnce();
     if (!connection_)
         return;
     done_ = std::move(done);

@@ -17,7 +17,8 @@ namespace lab3 {
 // toolkit's own clipboard waits seconds for an owner that does not answer,
 // and the cycle's ticks stop meanwhile; this asks on a second connection
 // and delivers the text when it arrives. The bytes are taken as they are,
-// so a leading byte order mark stays part of the text.
+// so a leading byte order mark stays part of the text. The connection is
+// opened when first needed.
 class SelectionReader : public QObject {
     Q_OBJECT
 
@@ -28,7 +29,7 @@ public:
     ~SelectionReader() override;
 
     // Only on X11; elsewhere the toolkit's clipboard is used as it is.
-    bool available() const { return connection_ != nullptr; }
+    bool available();
     bool waiting() const { return waiting_; }
 
     // Asks the owner of `source` for its text; `done` runs once it has all
@@ -51,8 +52,9 @@ private:
     bool pieceArrived(const xcb_get_property_reply_t &reply);
     void dropPendingReply();
     void finish(bool arrived);
-    std::uint32_t atom(const char *name) const;
+    void connectOnce();
 
+    bool connectTried_ = false;
     xcb_connection_t *connection_ = nullptr;
     QSocketNotifier *notifier_ = nullptr;
     std::uint32_t window_ = 0;

@@ -1,6 +1,8 @@
 // The schematic's three fonts: the choice of face and the line heights.
 #include "ui/schematicfonts.h"
 
+#include "ui/label.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -29,6 +31,27 @@ TEST(Fonts, LineHeightsAreTheStoredOnes)
     EXPECT_FALSE(schematicFont(FontRole::Window).bold());
     EXPECT_TRUE(schematicFont(FontRole::Legend).bold());
     EXPECT_TRUE(schematicFont(FontRole::BlockTitle).bold());
+}
+
+TEST(Fonts, ALabelFitsItsCaptionInTheFontItIsMadeWithAndInEveryLaterOne)
+{
+    QWidget parent;
+    parent.setFont(schematicFont(FontRole::Window));
+    const QString caption = QStringLiteral("Процессор");
+    const auto extent = [&caption](const QFont &font) {
+        const QFontMetrics metrics(font);
+        return QSize(metrics.horizontalAdvance(caption), metrics.height());
+    };
+    const QFont title = schematicFont(FontRole::BlockTitle);
+    Label label(caption, &parent, &title);
+    EXPECT_EQ(label.font(), title);
+    EXPECT_EQ(label.size(), extent(title));
+    const QFont legend = schematicFont(FontRole::Legend);
+    label.setFont(legend);
+    EXPECT_EQ(label.size(), extent(legend));
+
+    Label inherited(caption, &parent);
+    EXPECT_EQ(inherited.size(), extent(schematicFont(FontRole::Window)));
 }
 
 } // namespace
