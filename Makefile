@@ -137,7 +137,26 @@ run: build
 	@if [ ! -x $(BUILD)/app/lab3 ]; then echo "make run: the window is not built yet ($(BUILD)/app/lab3 is missing)."; exit 1; fi
 	./$(BUILD)/app/lab3
 
-test: test-plain test-sanitize
+# The plain build, the page and their tests, then the sanitized build's tests.
+# The sanitized build runs from the start beside all of that under the
+# scheduler's idle policy (SCHED_IDLE): it gets only the CPU time nothing else
+# wants, so it neither slows the plain build nor takes a CPU from a real-time
+# test, and most of it is done by the time the plain and page tests are. Its
+# output is shown when it ends; it gets the ordinary policy back once nothing
+# else is left to wait for. A failure stops the run and the build beside it.
+test: deps web-test-deps $(BUILD)/build.ninja $(BUILD_SAN)/build.ninja $(BUILD_WEB)/build.ninja
+	@setsid chrt --idle 0 ninja -C $(BUILD_SAN) -j $(JOBS) > $(BUILD_SAN)/idle-build.log 2>&1 & \
+	sanitized=$$!; \
+	trap 'kill -TERM -$$sanitized 2>/dev/null || kill -TERM $$sanitized' EXIT; \
+	trap 'exit 130' INT TERM HUP; \
+	$(MAKE) --no-print-directory test-plain || exit 1; \
+	echo "The sanitized build, started beside the plain tests:"; \
+	chrt --other -p 0 $$sanitized 2>/dev/null; \
+	wait $$sanitized; status=$$?; \
+	cat $(BUILD_SAN)/idle-build.log; \
+	[ $$status = 0 ] || exit $$status; \
+	trap - EXIT; \
+	$(MAKE) --no-print-directory test-sanitize
 
 test-plain: build web web-test-deps
 	ctest --preset plain -j $(JOBS)
