@@ -27,8 +27,6 @@ int main(int argc, char *argv[])
     const lab3::CommandLine commandLine = lab3::parseCommandLine(argc, argv);
     if (commandLine.action != lab3::CommandLine::Action::run)
         return lab3::finishEarly(commandLine);
-    // Meanwhile the toolkit connects to the display.
-    lab3::preloadFontConfiguration();
     std::optional<lab3::TraceSession> trace;
     if (commandLine.traceFile) {
         trace.emplace(*commandLine.traceFile, *commandLine.traceFormat);
@@ -37,6 +35,9 @@ int main(int argc, char *argv[])
             return lab3::CommandLine::kExitBadOption;
         }
     }
+    // Meanwhile the toolkit connects to the display. Only once the window
+    // will open: a configuration read for nothing is left half made.
+    lab3::preloadFontConfiguration();
 
     // Whole device pixels per window pixel: at 125 % or 150 % a one-pixel
     // wire would otherwise come out one or two pixels wide by its position.
