@@ -6,7 +6,14 @@
 
 #include <algorithm>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace lab3 {
+
+namespace {
+constexpr int kDrawingNice = 19;
+}
 
 DiagramRenderer::DiagramRenderer(QObject *parent) : QObject(parent) {}
 
@@ -51,6 +58,10 @@ QImage DiagramRenderer::draw(const std::string &svg, QSize size, qreal ratio, QS
 
 void DiagramRenderer::work()
 {
+    // The lowest share of the CPU: the window's thread, where the countdowns
+    // fall due, takes a CPU from a drawing as soon as it wakes; unlike the
+    // idle policy, a busy machine still lets the diagram follow.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kDrawingNice);
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || waiting_.has_value(); });

@@ -17,7 +17,8 @@ namespace lab3 {
 // takes milliseconds to draw never holds up the window's thread, where the
 // countdowns fall due. Only the newest picture asked for is drawn: one asked
 // for while another is being drawn replaces any still waiting. The thread
-// starts with the first picture and, between pictures, sleeps until asked.
+// starts with the first picture and, between pictures, sleeps until asked;
+// it draws at the lowest share of the CPU.
 class DiagramRenderer : public QObject {
     Q_OBJECT
 

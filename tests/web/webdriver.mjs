@@ -246,8 +246,9 @@ class Page {
 // One session of the MiniBrowser; each page is a window of its own, and a
 // first blank one keeps the session while no page is open.
 export class WebKitBrowser {
-  static async launch() {
-    const browser = new WebKitBrowser();
+  // `env`: more of the browser's environment (LANGUAGE).
+  static async launch(env = {}) {
+    const browser = new WebKitBrowser(env);
     try {
       await browser.start();
     } catch (error) {
@@ -257,7 +258,8 @@ export class WebKitBrowser {
     return browser;
   }
 
-  constructor() {
+  constructor(env = {}) {
+    this.env = env;
     this.pages = new Set();
     this.current = null;
     this.log = '';
@@ -291,7 +293,7 @@ export class WebKitBrowser {
     const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
       stdio: ['ignore', 'pipe', 'pipe'],
       env: {
-        ...process.env, DISPLAY: this.xvfb.display, WAYLAND_DISPLAY: '', HOME: this.home,
+        ...process.env, ...this.env, DISPLAY: this.xvfb.display, WAYLAND_DISPLAY: '', HOME: this.home,
         XDG_CONFIG_HOME: path.join(this.home, '.config'), XDG_RUNTIME_DIR: this.home,
       },
     });
