@@ -74,8 +74,9 @@ cat "$out/timing.txt" "$out/wakeup.txt" "$out/idle.txt" "$out/idle-diagram.txt" 
             sprintf("%.3f / %.3f ms, %.3f ms", v[d ".diagram.paint_median"], v[d ".diagram.paint_max"],
                     v[d ".diagram.ms_per_half"]), "-", "")
         row("Timerfd wake-up after its deadline: poll / Qt",
-            sprintf("%.0f / %.0f us median, best %.0f / %.0f", v["wakeup.poll.median_us"], v["wakeup.qt.median_us"],
-                    v["wakeup.poll.best_us"], v["wakeup.qt.best_us"]), "(floor)", "")
+            sprintf("%.0f / %.0f us median, best %.0f / %.0f, worst %.0f / %.0f", v["wakeup.poll.median_us"],
+                    v["wakeup.qt.median_us"], v["wakeup.poll.best_us"], v["wakeup.qt.best_us"],
+                    v["wakeup.poll.worst_us"], v["wakeup.qt.worst_us"]), "(floor)", "")
         row("Idle 10 s: voluntary context switches", sprintf("%d (%d threads)", v["idle.voluntary"], v["idle.threads"]),
             "0", yes(v["idle.voluntary"] == 0))
         row("Idle 10 s: CPU time", sprintf("%.3f ms", v["idle.cpu_ms"]), "0", yes(v["idle.cpu_ms"] + 0 == 0))

@@ -25,7 +25,7 @@ namespace {
 
 constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
 constexpr std::int64_t kPeriodNs = 20'000'000;
-constexpr int kWakeUps = 250;
+constexpr int kWakeUps = 500; // as many as the window's halves at H = 20
 constexpr double kNanosPerMicro = 1000;
 
 std::int64_t now()

@@ -115,8 +115,12 @@ function buildWindow(layout, pictureOf) {
       e.setAttribute('aria-hidden', 'true');
       e.width = c.width;
       e.height = c.height;
-      // Its pixels are asked of the core when first drawn.
-      pictures.set(c.name, { canvas: e, image: null, pixels: () => imageOf(pictureOf(c.name)) });
+      // Its pixels are asked of the core when first drawn. The canvas keeps
+      // them while hidden; a browser that drops them (its graphics reset)
+      // says so, and they are put back.
+      const picture = { canvas: e, image: null, pixels: () => imageOf(pictureOf(c.name)) };
+      pictures.set(c.name, picture);
+      e.addEventListener('contextrestored', () => { if (picture.image) redraw(picture); });
     } else if (c.kind === 'pushButton') {
       e = element('button', 'font-' + c.font, rect);
       e.textContent = c.caption;
@@ -215,6 +219,17 @@ function timingPanel(lab3, width) {
     counters.diagramMs = took;
     counters.diagrams += 1;
   };
+  // A change of the run is drawn after the frame that shows the window's
+  // change: drawn in the handler's own task, it would hold that frame back.
+  let queued = false;
+  const redraw = () => {
+    if (queued) return;
+    queued = true;
+    afterThisPaint(() => {
+      queued = false;
+      show();
+    });
+  };
   const retell = () => {
     document.getElementById('timing-text').textContent = lab3.word(kTimingText, String(lab3.liveHalves));
     // The descriptions come in the present language.
@@ -225,7 +240,7 @@ function timingPanel(lab3, width) {
     });
     show();
   };
-  return { redraw: show, retell };
+  return { redraw, retell };
 }
 
 // The lab clock's bar beside the diagram: pause and resume, step, slow
@@ -339,6 +354,13 @@ function afterFirstPaint(work) {
   });
 }
 
+// Runs `work` in a task of its own once the browser has painted what the
+// present task changed; soon in a hidden page, which paints no frames.
+function afterThisPaint(work) {
+  if (document.visibilityState === 'hidden') setTimeout(work);
+  else requestAnimationFrame(() => setTimeout(work));
+}
+
 createLab3().then(async (lab3) => {
   // The address's parameters, read by the core; a value it does not take is
   // named once here.
@@ -424,7 +446,8 @@ createLab3().then(async (lab3) => {
       for (const { picture, visible } of changed) {
         const entry = pictures.get(picture);
         entry.canvas.hidden = !visible;
-        if (visible) redraw(entry);
+        // Drawn once: showing it again draws nothing.
+        if (visible && !entry.image) redraw(entry);
       }
       counters.paintedAt = performance.now();
     },

@@ -103,10 +103,13 @@ async function click(selector) {
   return valueOf(await page.waitForFunction(() => window.clicked));
 }
 
-// When `picture` was next shown after `from`, waiting for it.
+// When `picture` was next shown after `from`, waiting for it. The wait
+// polls on an interval, not on every frame: an animation-frame loop in the
+// page makes Firefox run the page's next long timeout a quarter of a second
+// late, and the page itself runs no such loop.
 async function shownAfter(picture, from, timeout = 8000) {
   const handle = await page.waitForFunction((name, t) => window.shown.find(([at, p]) => p === name && at > t)?.[0],
-    { timeout }, picture, from);
+    { timeout, polling: 50 }, picture, from);
   return valueOf(handle);
 }
 
@@ -238,8 +241,11 @@ async function oneTenth() {
     const disturbed = await nearUnlessDisturbed(measured, nominal, what, from, to);
     if (disturbed) return disturbed;
   }
-  // In lab time: 400 ms from Start, then 100 ms halves.
-  assert.deepEqual(await tickGaps(), [kStartDelay, 100, 100]);
+  // In lab time: 400 ms from Start, then 100 ms halves, each as late as
+  // its phase was on the wall clock, a tenth of it.
+  const gaps = await tickGaps();
+  [kStartDelay, 100, 100].forEach((nominal, i) =>
+    assert.ok(Math.abs(gaps[i] - nominal) <= kTolerance / 10, `lab times ${gaps}, nominal ${kStartDelay},100,100`));
   return null;
 }
 

@@ -130,6 +130,18 @@ async function windowPixels(page) {
   return { box, image: decodePng(Buffer.from(png, 'base64')) };
 }
 
+// The window's pixels once `drawn` holds for them, or after a second: a
+// screenshot right after a change of style may still show the frame before
+// it (WebKitGTK's does).
+async function pixelsOnceDrawn(page, drawn) {
+  const until = Date.now() + 1000;
+  for (;;) {
+    const { image } = await windowPixels(page);
+    if (drawn(image) || Date.now() > until) return image;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
 function differing(a, b) {
   const found = [];
   assert.deepEqual([a.width, a.height], [b.width, b.height]);
@@ -177,7 +189,10 @@ test('the switch changes the words in place, the indicators\' states too, and th
     assert.equal(words.title, word('Timing diagram'));
     assert.equal(words.step, word('Step'));
     assert.equal(words.up, word('Increase'));
-    assert.equal(words.diagram, word('lab3 exchange cycle, timing diagram'));
+    // The diagram is drawn again in the new words off the countdowns' path:
+    // within the half under way.
+    await page.waitForFunction((title) => document.querySelector('#diagram title').textContent === title,
+      { timeout: 2000, polling: 20 }, word('lab3 exchange cycle, timing diagram'));
     // The lamp is lit: its words are one of its lit states'.
     const lamp = await page.$eval('#indicator-circle', (e) => e.textContent);
     assert.ok([word('green'), word('red')].includes(lamp), lamp);
@@ -221,8 +236,9 @@ test('the designed captions are the same pixels in every language; ?captions=en 
     assert.equal(await page.$eval(`#${c.name}`, (e) => [e.textContent, e.lang].join()), `${c.caption},en`);
     // Its ink: the pixels that change when it alone is hidden.
     await page.$eval(`#${c.name}`, (e) => { e.style.visibility = 'hidden'; });
-    const ink = differing(whole, (await windowPixels(page)).image);
+    const ink = differing(whole, await pixelsOnceDrawn(page, (image) => differing(whole, image).length > 0));
     await page.$eval(`#${c.name}`, (e) => { e.style.visibility = ''; });
+    await pixelsOnceDrawn(page, (image) => differing(whole, image).length === 0);
     assert.ok(ink.length > 0, `${c.name} draws nothing`);
     const outside = ink.filter(([x, y]) => x < c.left || y < c.top || x >= c.left + c.width || y >= c.top + c.height);
     assert.deepEqual(outside, [], `${c.name} "${c.caption}" outside ${c.left},${c.top} ${c.width}x${c.height}`);

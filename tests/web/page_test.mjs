@@ -506,17 +506,22 @@ test('the timing diagram below the window follows the run in the schematic colou
   await click('#Button1');
   // Past the twenty halves the diagram holds.
   await page.waitForFunction(() => window.lamp.length >= 11, { timeout: 20000 });
-  // The shown pictures and the diagram in one turn of the page.
-  const { shownNow, diagram, drawn } = await page.evaluate(`(() => {
+  // The shown pictures and the diagram in one turn of the page: the turn
+  // that next draws the diagram, which is drawn after the frame that shows
+  // the window's change.
+  const { shownNow, diagram, drawn } = await page.evaluate(`new Promise((resolve) => {
     const readDiagram = ${readDiagram};
     const wires = ${JSON.stringify(kWires)};
-    return {
-      shownNow: Object.fromEntries(Object.entries(wires).map(([wire, pictures]) =>
-        [wire, pictures.some((p) => !document.getElementById(p).hidden)])),
-      diagram: readDiagram(document.querySelector('#diagram > svg')),
-      drawn: window.lab3Counters.diagrams,
-    };
-  })()`);
+    new MutationObserver((_, observer) => {
+      observer.disconnect();
+      resolve({
+        shownNow: Object.fromEntries(Object.entries(wires).map(([wire, pictures]) =>
+          [wire, pictures.some((p) => !document.getElementById(p).hidden)])),
+        diagram: readDiagram(document.querySelector('#diagram > svg')),
+        drawn: window.lab3Counters.diagrams,
+      });
+    }).observe(document.getElementById('diagram'), { childList: true });
+  })`);
   assert.ok(drawn >= 11 * 2, `${drawn} diagrams drawn`);
   const lamp = diagram.lanes.lamp_red;
   const span = timeAt(diagram, lamp.right) - timeAt(diagram, lamp.left);
@@ -540,6 +545,43 @@ test('the timing diagram below the window follows the run in the schematic colou
   assert.ok(halves.length >= 15, `${halves.length} whole halves`);
   for (const half of halves) assert.ok(Math.abs(half - 200) < 30, `a half of ${half} ms`);
   await click('#Button2');
+  await page.close();
+});
+
+test('a countdown\'s task changes only the window: no picture is drawn again and the diagram waits for the frame', async () => {
+  await openPage();
+  // Each batch of changes the page made in one task, and when the frame
+  // after a batch that showed or hid a picture began.
+  await page.evaluate(() => {
+    window.batches = [];
+    const observer = new MutationObserver((records) => {
+      const batch = {
+        at: performance.now(),
+        pictures: records.some((r) => r.target.tagName === 'CANVAS'),
+        diagram: records.some((r) => r.target.id === 'diagram'),
+        frameAt: null,
+      };
+      window.batches.push(batch);
+      if (batch.pictures) requestAnimationFrame(() => { batch.frameAt = performance.now(); });
+    });
+    for (const canvas of document.querySelectorAll('#window canvas'))
+      observer.observe(canvas, { attributes: true, attributeFilter: ['hidden'] });
+    observer.observe(document.getElementById('diagram'), { childList: true });
+  });
+  const drawnBefore = await page.evaluate(() => window.lab3Counters.redrawn);
+  await click('#Button1');
+  // Start, the buses and four halves.
+  await page.waitForFunction(() => window.batches.filter((b) => b.pictures).length >= 6, { timeout: 10000, polling: 50 });
+  await click('#Button2');
+  const batches = await page.evaluate(() => window.batches);
+  assert.equal(await page.evaluate(() => window.lab3Counters.redrawn), drawnBefore, 'pixels copied to a canvas again');
+  assert.deepEqual(batches.filter((b) => b.pictures && b.diagram), [], 'the diagram drawn in the task that changed the window');
+  // Each change of the window is drawn into the diagram after its frame.
+  batches.forEach((b, i) => {
+    const next = batches.slice(i + 1).find((later) => later.diagram);
+    if (b.pictures && b.frameAt !== null && next) assert.ok(next.at >= b.frameAt, `diagram at ${next.at}, frame at ${b.frameAt}`);
+  });
+  assert.ok(batches.some((b) => b.diagram), 'the diagram was drawn');
   await page.close();
 });
 
