@@ -82,12 +82,19 @@ const kPaintProbe = `
     .observe(document, { subtree: true, childList: true, attributes: true }); };
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', watch); else watch();`;
 
+// Chromium starts a renderer of its own for each new context and loads its
+// toolbar's pages into it (the omnibox popup: about 0.5 to 0.8 s of CPU on
+// this machine), which a user's browser does once at start. The load waits
+// until that is over, for either page alike.
+const kContextSettleMs = 1500;
+
 async function loadOnce(browser, url, ready) {
   // A fresh context each time: nothing cached.
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
   await page.evaluateOnNewDocument(kPaintProbe.replace('READY', ready));
+  await new Promise((resolve) => setTimeout(resolve, kContextSettleMs));
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.lab3Bench.painted !== null, { timeout: 20000 });
   const painted = await page.evaluate(() => window.lab3Bench.painted);

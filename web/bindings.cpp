@@ -510,7 +510,10 @@ val layout()
 struct RgbaPicture {
     int width;
     int height;
-    std::vector<std::uint8_t> bytes;
+    std::size_t size;
+    // Left unset until written: the page's first paint waits for these, and
+    // the browser's first-tier code zeroes a vector byte by byte.
+    std::unique_ptr<std::uint8_t[]> bytes;
 };
 
 using RgbaPictures = std::array<std::unique_ptr<RgbaPicture>, kPictureCount>;
@@ -532,16 +535,18 @@ const RgbaPicture &rgbaOf(Picture picture)
         rgba = std::make_unique<RgbaPicture>();
         rgba->width = buffer.width();
         rgba->height = buffer.height();
-        rgba->bytes.resize(std::size_t(buffer.width()) * std::size_t(buffer.height()) * 4);
-        std::uint8_t *out = rgba->bytes.data();
-        for (int y = 0; y < buffer.height(); ++y)
-            for (int x = 0; x < buffer.width(); ++x) {
-                const Rgb colour = buffer.pixel(x, y);
-                *out++ = std::uint8_t(redOf(colour));
-                *out++ = std::uint8_t(greenOf(colour));
-                *out++ = std::uint8_t(blueOf(colour));
-                *out++ = std::uint8_t(colour >> 24);
-            }
+        const std::size_t pixels = std::size_t(buffer.width()) * std::size_t(buffer.height());
+        rgba->size = pixels * 4;
+        rgba->bytes.reset(new std::uint8_t[rgba->size]);
+        std::uint8_t *out = rgba->bytes.get();
+        const Rgb *in = buffer.data();
+        for (std::size_t i = 0; i < pixels; ++i) {
+            const Rgb colour = in[i];
+            *out++ = std::uint8_t(redOf(colour));
+            *out++ = std::uint8_t(greenOf(colour));
+            *out++ = std::uint8_t(blueOf(colour));
+            *out++ = std::uint8_t(colour >> 24);
+        }
     }
     return *rgba;
 }
@@ -558,7 +563,7 @@ val picture(const std::string &pictureName)
         val item = val::object();
         item.set("width", rgba.width);
         item.set("height", rgba.height);
-        item.set("rgba", val(emscripten::typed_memory_view(rgba.bytes.size(), rgba.bytes.data())));
+        item.set("rgba", val(emscripten::typed_memory_view(rgba.size, rgba.bytes.get())));
         return item;
     }
     return val::null();

@@ -361,7 +361,15 @@ function afterThisPaint(work) {
   else requestAnimationFrame(() => setTimeout(work));
 }
 
-createLab3().then(async (lab3) => {
+// The module index.html began compiling; the glue only instantiates it.
+createLab3({
+  instantiateWasm(imports, receive) {
+    window.lab3Compiled.then((module) => WebAssembly.instantiate(module, imports))
+      .then((instance) => receive(instance))
+      .catch((error) => console.error('lab3: the module did not load:', error));
+    return {};
+  },
+}).then(async (lab3) => {
   // The address's parameters, read by the core; a value it does not take is
   // named once here.
   for (const [name, value] of new URLSearchParams(window.location.search)) {
@@ -510,10 +518,10 @@ createLab3().then(async (lab3) => {
   // Everything the page says around the window, in the language coded code;
   // the window's captions keep their own.
   const languagePicker = document.getElementById('language');
-  const tellPage = (code) => {
+  // The arrows' names are the layout's, in the language of the moment.
+  const tellPage = (code, arrowNames = JSON.parse(decoder.decode(lab3.layout())).arrows) => {
     document.documentElement.lang = code;
     for (const [id, msgid] of Object.entries(kPageWords)) document.getElementById(id).textContent = lab3.word(msgid, '');
-    const arrowNames = JSON.parse(decoder.decode(lab3.layout())).arrows;
     for (const [id, e] of Object.entries(arrows)) {
       e.lang = code;
       e.setAttribute('aria-label', arrowNames[id]);
@@ -528,7 +536,7 @@ createLab3().then(async (lab3) => {
     option.textContent = name;
     languagePicker.append(option);
   }
-  tellPage(language);
+  tellPage(language, layout.arrows);
   // The switch: the page's words change in place; the address keeps the
   // choice for a reload or a link, and nothing else does.
   languagePicker.addEventListener('change', async () => {

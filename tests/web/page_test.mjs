@@ -173,6 +173,10 @@ test('first show: the window caption, every indicator black, 400, Start focused'
   assert.deepEqual(await states(), kBlackPictures);
   assert.equal(await fieldText(), '400');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'Button1');
+  // The module was fetched once: the compile begun in the page's head is
+  // the one the page runs.
+  assert.equal(await page.evaluate(() =>
+    performance.getEntriesByType('resource').filter((e) => new URL(e.name).pathname === '/lab3.wasm').length), 1);
   assert.deepEqual(await pixel(2, 2), kSilver);
   await assertSlotsOnScreen();
   await page.close();
