@@ -61,6 +61,17 @@ std::string_view languageOwnName(Language language)
     return kLanguages[0].ownName;
 }
 
+std::vector<std::string_view> listItems(std::string_view list, char separator)
+{
+    std::vector<std::string_view> items;
+    for (std::string_view rest = list; !rest.empty();) {
+        const std::size_t end = rest.find(separator);
+        items.push_back(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return items;
+}
+
 Language preferredLanguage(std::span<const std::string_view> tags)
 {
     for (const std::string_view tag : tags)
@@ -73,12 +84,9 @@ Language languageFromEnvironment(const char *(*variable)(const char *))
 {
     // LANGUAGE lists the user's languages in order: the first we speak wins.
     const char *list = variable("LANGUAGE");
-    for (std::string_view rest = list ? list : ""; !rest.empty();) {
-        const std::size_t colon = rest.find(':');
-        if (const std::optional<Language> language = languageOfLocale(rest.substr(0, colon)))
+    for (const std::string_view name : listItems(list ? list : "", ':'))
+        if (const std::optional<Language> language = languageOfLocale(name))
             return *language;
-        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    }
     for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char *value = variable(name);
         if (value && *value)

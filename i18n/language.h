@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lab3 {
 
@@ -19,6 +20,10 @@ std::optional<Language> languageNamed(std::string_view name);
 std::string_view languageCode(Language language);
 // What the language calls itself, as a switch offers it: "Русский".
 std::string_view languageOwnName(Language language);
+
+// The items of a list such as LANGUAGE ("ru:en") or a browser's preferred
+// languages ("ru-RU,en"), in order; empty ones kept.
+std::vector<std::string_view> listItems(std::string_view list, char separator);
 
 // A browser's choice: the first of its preferred languages (language tags
 // such as "ru-RU", "en", "de-DE", in the user's order) that is Russian or

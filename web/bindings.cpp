@@ -165,13 +165,7 @@ bool pageEmbedded() { return options.embed; }
 // chooses it.
 std::string pageLanguage(const std::string &preferred)
 {
-    std::vector<std::string_view> tags;
-    for (std::string_view rest = preferred; !rest.empty();) {
-        const std::size_t comma = rest.find(',');
-        tags.push_back(rest.substr(0, comma));
-        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-    }
-    return std::string(languageCode(options.languageFor(tags)));
+    return std::string(languageCode(options.languageFor(listItems(preferred, ','))));
 }
 
 // The languages a switch offers: [{code, name, catalogue}], each named in
