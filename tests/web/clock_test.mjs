@@ -103,12 +103,13 @@ async function click(selector) {
   return valueOf(await page.waitForFunction(() => window.clicked));
 }
 
-// When `picture` was next shown after `from`, waiting for it. The wait
-// polls on an interval, not on every frame: an animation-frame loop in the
-// page makes Firefox run the page's next long timeout a quarter of a second
-// late, and the page itself runs no such loop.
+// When `picture` was next shown from `from` on, waiting for it. A click's
+// own task shows its picture at the click's moment: Firefox's clock has
+// whole milliseconds. The wait polls on an interval, not on every frame: an
+// animation-frame loop in the page makes Firefox run the page's next long
+// timeout a quarter of a second late, and the page itself runs no such loop.
 async function shownAfter(picture, from, timeout = 8000) {
-  const handle = await page.waitForFunction((name, t) => window.shown.find(([at, p]) => p === name && at > t)?.[0],
+  const handle = await page.waitForFunction((name, t) => window.shown.find(([at, p]) => p === name && at >= t)?.[0],
     { timeout, polling: 50 }, picture, from);
   return valueOf(handle);
 }

@@ -110,7 +110,7 @@ function assertSpeaks(words, code, what) {
 const latinOnly = (page) => page.evaluate((cyrillic, latin) => {
   const windowWords = new Set([...document.querySelectorAll('#window *')].map((e) => e.textContent));
   windowWords.add(document.title);
-  const kept = '#window, #report-text, #language';
+  const kept = '#window, #report-text, #language, script';
   const found = [];
   const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT | NodeFilter.SHOW_ELEMENT);
   for (let node = walker.currentNode; node; node = walker.nextNode()) {
